@@ -1,0 +1,26 @@
+#include "audio/ClipLibrary.h"
+
+#include "audio/MusicLoops.h"
+#include "audio/SoundEffects.h"
+
+namespace ks {
+
+ClipLibrary::ClipLibrary(int sampleRate) : rate_(sampleRate), clips_(synthesiseEffects(sampleRate)) {
+  for (AudioClip& loop : synthesiseMusic(sampleRate)) clips_.push_back(std::move(loop));
+}
+
+const AudioClip* ClipLibrary::find(std::string_view name) const {
+  for (const AudioClip& clip : clips_) {
+    if (clip.name == name) return &clip;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+  std::vector<std::string> out;
+  out.reserve(clips_.size());
+  for (const AudioClip& clip : clips_) out.push_back(clip.name);
+  return out;
+}
+
+}  // namespace ks

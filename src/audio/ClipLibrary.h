@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/AudioClip.h"
+
+namespace ks {
+
+/// Every clip the game can play, synthesised once at start-up.
+class ClipLibrary {
+ public:
+  static constexpr int kSampleRate = 22050;
+
+  /// Synthesises all effects and music loops.
+  explicit ClipLibrary(int sampleRate = kSampleRate);
+
+  /// The clip of that name, or nullptr.
+  const AudioClip* find(std::string_view name) const;
+  std::vector<std::string> names() const;
+  const std::vector<AudioClip>& clips() const { return clips_; }
+  int sampleRate() const { return rate_; }
+
+ private:
+  int rate_;
+  std::vector<AudioClip> clips_;
+};
+
+}  // namespace ks

@@ -1,0 +1,13 @@
+#pragma once
+#include <vector>
+
+#include "audio/AudioClip.h"
+
+namespace ks {
+
+/// Synthesises the game's effect clips at `sampleRate`: "click", "coin", "checkpoint",
+/// "engine" (an idle loop; the live engine note comes from EngineTone), "explosion",
+/// "fireworks", "typing", "fail" and "success".
+std::vector<AudioClip> synthesiseEffects(int sampleRate);
+
+}  // namespace ks

@@ -5,9 +5,7 @@
 // unprivileged user when the tests run as root. A full disk is staged with a file-size limit,
 // which binds root as well.
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,18 +24,6 @@ namespace fs = std::filesystem;
 using test::ReportLog;
 using test::runInChild;
 using test::ScratchDir;
-
-constexpr int kCannotDropPrivileges = 77;
-
-/// In a child: become a user that permission bits apply to. False when that is impossible.
-bool actAsOrdinaryUser() {
-  if (::geteuid() != 0) return true;
-  const passwd* nobody = ::getpwnam("nobody");
-  const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
-  const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 &&
-         ::geteuid() != 0;
-}
 
 /// Appends a description of every failed check to `message`.
 void check(bool ok, const std::string& what, std::string& message) {
@@ -87,7 +73,7 @@ class PrefStoreUnwritableTest : public ::testing::Test {
     ASSERT_EQ(::chmod(dir.path().c_str(), dirMode), 0);
     const std::string path = dir.store();
     const test::ChildResult child = runInChild([&](std::string& message) {
-      if (!actAsOrdinaryUser()) return kCannotDropPrivileges;
+      if (!test::actAsOrdinaryUser()) return test::kCannotDropPrivileges;
       ReportLog log;
       PrefStore store(path, log.reporter());
       checkMemoryOnlyStore(store, log, message);
@@ -95,7 +81,7 @@ class PrefStoreUnwritableTest : public ::testing::Test {
     });
     ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
     ASSERT_EQ(::chmod(dir.store().c_str(), 0600), 0);
-    if (child.exited && child.code == kCannotDropPrivileges) {
+    if (child.exited && child.code == test::kCannotDropPrivileges) {
       GTEST_SKIP() << "running as root and unable to switch to an unprivileged user";
     }
     ASSERT_TRUE(child.exited) << "child died from signal " << child.code;

@@ -4,6 +4,8 @@
 // lines, and a way to run code in a child process that may die without any cleanup.
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,6 +98,19 @@ inline ChildResult runInChild(const std::function<int(std::string& message)>& bo
   result.exited = WIFEXITED(status);
   result.code = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
   return result;
+}
+
+/// Exit code of a child that could not give up root.
+constexpr int kCannotDropPrivileges = 77;
+
+/// In a child: become a user that permission bits apply to. False when that is impossible.
+inline bool actAsOrdinaryUser() {
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+  const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 &&
+         ::geteuid() != 0;
 }
 
 inline std::string readBytes(const std::string& path) {

@@ -1,0 +1,43 @@
+#pragma once
+// Turns SDL events into the frame's InputState: call beginFrame() once per frame, then
+// handle() for every event polled in that frame.
+#include <SDL.h>
+
+#include "render/InputState.h"
+
+namespace ks::render {
+
+/// The Key an SDL scancode stands for (Unknown for keys the game does not use).
+Key keyFromScancode(SDL_Scancode code);
+
+class InputCollector {
+ public:
+  InputCollector() = default;
+  ~InputCollector();
+  InputCollector(const InputCollector&) = delete;
+  InputCollector& operator=(const InputCollector&) = delete;
+
+  /// Clears the per-frame flags (pressed, released, motion, wheel, resized).
+  void beginFrame();
+  void handle(const SDL_Event& e);
+  /// Opens a controller already plugged in at start (SDL also reports these as added events).
+  void openFirstController();
+
+  const InputState& state() const { return state_; }
+  InputState& state() { return state_; }
+
+  /// Stick values inside this radius read as 0; the rest is rescaled to reach 1 at the edge.
+  static constexpr float kStickDeadZone = 0.15f;
+  static float applyDeadZone(float v);
+
+ private:
+  void openController(int deviceIndex);
+  void closeController();
+  void setPadButton(uint8_t sdlButton, bool down);
+
+  InputState state_;
+  SDL_GameController* pad_ = nullptr;
+  SDL_JoystickID padId_ = -1;
+};
+
+}  // namespace ks::render

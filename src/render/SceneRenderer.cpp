@@ -1,0 +1,171 @@
+#include "render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "render/Shaders.h"
+
+namespace ks::render {
+namespace {
+
+InstanceData instanceOf(const MeshItem& m) {
+  InstanceData d;
+  std::memcpy(d.model, m.model.m, sizeof d.model);
+  d.color = m.color;
+  d.uvTransform[0] = m.uvOffset.x;
+  d.uvTransform[1] = m.uvOffset.y;
+  d.uvTransform[2] = m.uvScale.x;
+  d.uvTransform[3] = m.uvScale.y;
+  d.params[0] = static_cast<float>(m.texture);
+  d.params[1] = m.emissive ? 1.0f : 0.0f;
+  d.params[2] = m.worldUv ? 1.0f : 0.0f;
+  d.params[3] = 0;
+  return d;
+}
+
+bool drawable(const MeshItem& m) { return m.mesh < MeshKind::Count && !m.isStatic; }
+
+Vec3 translation(const Mat4& m) { return {m.at(0, 3), m.at(1, 3), m.at(2, 3)}; }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool SceneRenderer::init(std::string* error) {
+  if (!program_.build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  program_.use();
+  glUniform1i(program_.uniform("uTextures"), 0);
+  meshData_ = buildMeshSet();
+  for (size_t k = 0; k < meshData_.size(); ++k) meshes_[k].upload(meshData_[k]);
+  glGenBuffers(1, &instanceBuffer_);
+  return true;
+}
+
+void SceneRenderer::prepareStatic(const DrawList& list, RenderStats& stats) {
+  if (staticBuilt_ && list.staticVersion == staticVersion_) return;
+  StaticBatch batch = mergeStatic(list.meshes, meshData_);
+  staticOpaque_.upload(batch.opaque);
+  staticBlended_.upload(batch.blended);
+  staticBuilt_ = true;
+  staticVersion_ = list.staticVersion;
+  stats.staticItems = batch.itemCount;
+  ++stats.staticMerges;
+}
+
+void SceneRenderer::setFrame(const DrawList& list, const Camera& camera, const CameraMatrices& m) {
+  program_.use();
+  glUniformMatrix4fv(program_.uniform("uViewProj"), 1, GL_FALSE, m.viewProjection.m);
+  const DirectionalLight& l = list.light;
+  Vec3 toLight = normalize(-l.direction);
+  glUniform3f(program_.uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+  glUniform3f(program_.uniform("uLightColor"), l.color.r * l.intensity, l.color.g * l.intensity,
+              l.color.b * l.intensity);
+  glUniform3f(program_.uniform("uAmbient"), l.ambient.r, l.ambient.g, l.ambient.b);
+  glUniform3f(program_.uniform("uEye"), camera.eye.x, camera.eye.y, camera.eye.z);
+  const Fog& f = list.fog;
+  glUniform3f(program_.uniform("uFogColor"), f.color.r, f.color.g, f.color.b);
+  float mode = f.mode == FogMode::Linear ? 1.0f : f.mode == FogMode::Exponential ? 2.0f : 0.0f;
+  float span = std::max(1e-3f, f.end - f.start);
+  glUniform4f(program_.uniform("uFog"), mode, f.start, 1.0f / span, f.density);
+}
+
+void SceneRenderer::uploadAndDraw(const std::vector<Run>& runs, RenderStats& stats) {
+  if (instances_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+  for (const Run& r : runs) {
+    const GpuMesh& mesh = meshes_[static_cast<size_t>(r.mesh)];
+    mesh.bind();
+    GpuMesh::pointInstances(instanceBuffer_, r.first * sizeof(InstanceData));
+    glFrontFace(r.mirrored ? GL_CW : GL_CCW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(r.count));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<size_t>(mesh.indexCount() / 3) * r.count;
+    stats.dynamicItems += r.count;
+  }
+  glFrontFace(GL_CCW);
+}
+
+void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {
+  program_.use();
+  if (!staticOpaque_.empty()) {
+    staticOpaque_.bind();
+    GpuMesh::neutralInstance();
+    glDrawElements(GL_TRIANGLES, staticOpaque_.indexCount(), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<size_t>(staticOpaque_.indexCount() / 3);
+  }
+  // Dynamic opaque items grouped by mesh (and mirroring) into one instanced draw each.
+  order_.clear();
+  for (size_t i = 0; i < list.meshes.size(); ++i)
+    if (drawable(list.meshes[i]) && !isBlended(list.meshes[i])) order_.push_back(i);
+  auto key = [&](size_t i) {
+    const MeshItem& m = list.meshes[i];
+    return static_cast<int>(m.mesh) * 2 + (isMirrored(m.model) ? 1 : 0);
+  };
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+  instances_.clear();
+  std::vector<Run> runs;
+  for (size_t i : order_) {
+    const MeshItem& m = list.meshes[i];
+    bool mirrored = isMirrored(m.model);
+    if (runs.empty() || runs.back().mesh != m.mesh || runs.back().mirrored != mirrored)
+      runs.push_back({m.mesh, mirrored, instances_.size(), 0});
+    instances_.push_back(instanceOf(m));
+    ++runs.back().count;
+  }
+  uploadAndDraw(runs, stats);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::drawBlended(const DrawList& list, const Camera& camera, RenderStats& stats) {
+  program_.use();
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  if (!staticBlended_.empty()) {
+    // Painted lines and arrows lie on the ground: pull them forward a little.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    staticBlended_.bind();
+    GpuMesh::neutralInstance();
+    glDrawElements(GL_TRIANGLES, staticBlended_.indexCount(), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<size_t>(staticBlended_.indexCount() / 3);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  // Dynamic blended items back to front; neighbours with the same mesh share a draw.
+  order_.clear();
+  for (size_t i = 0; i < list.meshes.size(); ++i)
+    if (drawable(list.meshes[i]) && isBlended(list.meshes[i])) order_.push_back(i);
+  if (!order_.empty()) {
+    std::vector<float> dist(list.meshes.size(), 0);
+    for (size_t i : order_) {
+      Vec3 d = translation(list.meshes[i].model) - camera.eye;
+      dist[i] = dot(d, d);
+    }
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](size_t a, size_t b) { return dist[a] > dist[b]; });
+    instances_.clear();
+    std::vector<Run> runs;
+    for (size_t i : order_) {
+      const MeshItem& m = list.meshes[i];
+      bool mirrored = isMirrored(m.model);
+      if (runs.empty() || runs.back().mesh != m.mesh || runs.back().mirrored != mirrored)
+        runs.push_back({m.mesh, mirrored, instances_.size(), 0});
+      instances_.push_back(instanceOf(m));
+      ++runs.back().count;
+    }
+    uploadAndDraw(runs, stats);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+}  // namespace ks::render

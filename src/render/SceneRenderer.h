@@ -1,0 +1,51 @@
+#pragma once
+// The 3D meshes of a camera: static batches, instanced dynamic items, blended items.
+#include <string>
+#include <vector>
+
+#include "render/CameraMatrices.h"
+#include "render/DrawList.h"
+#include "render/GlProgram.h"
+#include "render/GpuMesh.h"
+#include "render/RenderStats.h"
+#include "render/StaticBatch.h"
+
+namespace ks::render {
+
+class TextureArray;
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  bool init(std::string* error);
+  /// Re-merges the static batches when the list's static version differs from the last merge.
+  void prepareStatic(const DrawList& list, RenderStats& stats);
+  /// Sets the camera, light and fog for the draws that follow.
+  void setFrame(const DrawList& list, const Camera& camera, const CameraMatrices& m);
+  void drawOpaque(const DrawList& list, RenderStats& stats);
+  void drawBlended(const DrawList& list, const Camera& camera, RenderStats& stats);
+
+ private:
+  struct Run {
+    MeshKind mesh;
+    bool mirrored;
+    size_t first, count;  ///< instances in instances_
+  };
+  void uploadAndDraw(const std::vector<Run>& runs, RenderStats& stats);
+
+  GlProgram program_;
+  MeshSet meshData_;
+  GpuMesh meshes_[static_cast<size_t>(MeshKind::Count)];
+  GpuMesh staticOpaque_, staticBlended_;
+  bool staticBuilt_ = false;
+  uint64_t staticVersion_ = 0;
+  GLuint instanceBuffer_ = 0;
+  std::vector<InstanceData> instances_;
+  std::vector<size_t> order_;
+};
+
+}  // namespace ks::render

@@ -1,0 +1,111 @@
+#include "render/UiRenderer.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "render/Shaders.h"
+
+namespace ks::render {
+
+UiRenderer::~UiRenderer() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiRenderer::init(std::string* error) {
+  if (!program_.build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  program_.use();
+  glUniform1i(program_.uniform("uTextures"), 0);
+  glUniform1i(program_.uniform("uAtlas"), 1);
+  if (!atlas_.init(error)) return false;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  auto at = [](size_t off) { return reinterpret_cast<const void*>(off); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, lx)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, mode)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, cornerRadius)));
+  glBindVertexArray(0);
+  return true;
+}
+
+bool UiRenderer::appendText(std::vector<UiVertex>& out, const UiText& t) {
+  int size = static_cast<int>(std::lround(t.size));
+  int wrap = t.wrap ? static_cast<int>(std::floor(t.rect.w)) : 0;
+  const TextImage* img = atlas_.find(t.text, size, t.bold, wrap, t.align);
+  if (!img) return !atlas_.full();
+  Rect where = placeText(t.rect, static_cast<float>(img->w), static_cast<float>(img->h), t.align,
+                         t.valign);
+  if (t.shadow.a > 0) {
+    Rect s = where;
+    s.x += std::round(t.shadowOffset.x);
+    s.y += std::round(t.shadowOffset.y);
+    appendTextQuad(out, s, img->x, img->y, img->w, img->h, TextAtlas::kSize, t.shadow);
+  }
+  appendTextQuad(out, where, img->x, img->y, img->w, img->h, TextAtlas::kSize, t.color);
+  return true;
+}
+
+void UiRenderer::draw(const std::vector<UiItem>& items, int windowW, int windowH,
+                      RenderStats& stats) {
+  // A full atlas is emptied and the frame's texts laid out again, once.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    vertices_.clear();
+    bool overflow = false;
+    for (const UiItem& item : items) {
+      if (const auto* q = std::get_if<UiQuad>(&item)) appendUiQuad(vertices_, *q);
+      else if (!appendText(vertices_, std::get<UiText>(item))) overflow = true;
+    }
+    if (!overflow) break;
+    atlas_.clear();
+  }
+  stats.cachedTexts = atlas_.cachedCount();
+  submit(vertices_, windowW, windowH, false, stats);
+}
+
+void UiRenderer::drawAdditive(const std::vector<UiQuad>& sprites, int windowW, int windowH,
+                              RenderStats& stats) {
+  vertices_.clear();
+  for (const UiQuad& q : sprites) appendUiQuad(vertices_, q);
+  submit(vertices_, windowW, windowH, true, stats);
+}
+
+void UiRenderer::submit(const std::vector<UiVertex>& v, int windowW, int windowH, bool additive,
+                        RenderStats& stats) {
+  if (v.empty()) return;
+  program_.use();
+  glUniform2f(program_.uniform("uScreen"), static_cast<float>(windowW),
+              static_cast<float>(windowH));
+  atlas_.bind(GL_TEXTURE1);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto bytes = static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, v.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+  ++stats.drawCalls;
+  stats.triangles += v.size() / 3;
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+}
+
+}  // namespace ks::render

@@ -1,0 +1,44 @@
+#pragma once
+// Draws the UI items of a frame in pixel space in one batch, and sprite lists (flares).
+#include <string>
+#include <vector>
+
+#include "render/DrawList.h"
+#include "render/GlProgram.h"
+#include "render/RenderStats.h"
+#include "render/TextAtlas.h"
+#include "render/UiGeometry.h"
+
+namespace ks::render {
+
+class TextureArray;
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool init(std::string* error);
+  /// The UI over the whole window, in item order.
+  void draw(const std::vector<UiItem>& items, int windowW, int windowH, RenderStats& stats);
+  /// Additive sprites over the whole window (lens flares).
+  void drawAdditive(const std::vector<UiQuad>& sprites, int windowW, int windowH,
+                    RenderStats& stats);
+  TextAtlas& atlas() { return atlas_; }
+
+  /// Appends the vertices of one text item (shadow first); false when the atlas ran full.
+  bool appendText(std::vector<UiVertex>& out, const UiText& t);
+
+ private:
+  void submit(const std::vector<UiVertex>& v, int windowW, int windowH, bool additive,
+              RenderStats& stats);
+
+  GlProgram program_;
+  TextAtlas atlas_;
+  GLuint vao_ = 0, vbo_ = 0;
+  std::vector<UiVertex> vertices_;
+};
+
+}  // namespace ks::render

@@ -1,0 +1,107 @@
+#include "render/Window.h"
+
+#include <SDL.h>
+
+namespace ks::render {
+
+Window::~Window() { close(); }
+
+bool Window::open(const WindowOptions& o, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    close();
+    return false;
+  };
+  if (window_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (error) *error = std::string("SDL video: ") + SDL_GetError();
+    return false;
+  }
+  ownsVideo_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             o.width, o.height, flags);
+  if (!window_) return fail("creating the window");
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) return fail("creating an OpenGL 3.3 core context");
+  SDL_GL_MakeCurrent(window_, context_);
+  setVsync(o.vsync);
+  SDL_DisableScreenSaver();  // a driving game is watched, not typed at
+  input_.openFirstController();
+  refreshSize();
+  return true;
+}
+
+void Window::close() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  ownsVideo_ = false;
+}
+
+void Window::refreshSize() {
+  if (!window_) return;
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  InputState& s = input_.state();
+  s.windowWidth = width_;
+  s.windowHeight = height_;
+}
+
+const InputState& Window::pumpEvents() {
+  input_.beginFrame();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) input_.handle(e);
+  int w = width_, h = height_;
+  refreshSize();
+  if (w != width_ || h != height_) input_.state().resized = true;
+  return input_.state();
+}
+
+void Window::swapBuffers() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void Window::setPointerLocked(bool locked) {
+  if (!window_) return;
+  SDL_SetWindowGrab(window_, locked ? SDL_TRUE : SDL_FALSE);
+  SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::setVsync(bool on) {
+  if (!context_) return;
+  // Adaptive sync first when asked for vsync; plain vsync where that is not offered.
+  if (on) {
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+}
+
+void Window::setFullscreen(bool on) {
+  if (!window_) return;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  refreshSize();
+}
+
+void Window::setTitle(const std::string& title) {
+  if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+}  // namespace ks::render

@@ -1,0 +1,36 @@
+#pragma once
+// Internal to the physics layer: what the world keeps per body slot.
+#include <cstdint>
+#include <memory>
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include "physics/BodyDesc.h"
+#include "physics/ShapeBuilder.h"
+
+namespace ks {
+
+struct BodyRecord {
+  std::uint32_t generation = 0;
+  bool alive = false;
+  bool enabled = false;
+  BodyType type = BodyType::Static;
+  bool kinematicNow = false;  ///< Kinematic right now (created so, or switched).
+  bool alwaysAwake = false;
+  float mass = 0;
+  btVector3 inertia{0, 0, 0};
+  Vec3 com{};
+  std::uint64_t owner = 0;
+  BuiltShape shape;
+  std::unique_ptr<btRigidBody> body;
+  /// Start and end of the last step's motion, swept against zones on the next step.
+  bool hasSweep = false;
+  btTransform sweepFrom = btTransform::getIdentity();
+  btTransform sweepTo = btTransform::getIdentity();
+  btTransform stepStart = btTransform::getIdentity();
+
+  bool isZone() const { return type == BodyType::Zone; }
+  bool isMoving() const { return type == BodyType::Dynamic && !kinematicNow; }
+};
+
+}  // namespace ks

@@ -1,0 +1,329 @@
+#include "physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "physics/BodyRecord.h"
+#include "physics/BulletConvert.h"
+#include "physics/CollisionGroups.h"
+
+namespace ks {
+
+namespace {
+
+int groupOf(const BodyRecord& r) {
+  if (r.isZone()) return collision::kZone;
+  if (r.kinematicNow) return collision::kKinematic;
+  return r.type == BodyType::Static ? collision::kStatic : collision::kDynamic;
+}
+
+int maskOf(const BodyRecord& r) {
+  if (r.isZone()) return collision::kZoneMask;
+  if (r.kinematicNow) return collision::kKinematicMask;
+  return r.type == BodyType::Static ? collision::kStaticMask : collision::kDynamicMask;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get())) {
+  world_->setGravity(btVector3(0, -9.81f, 0));
+  // Static bodies only change bounds when moved, and setPose refreshes them then.
+  world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& r : slots_)
+    if (r && r->alive && r->enabled) world_->removeRigidBody(r->body.get());
+}
+
+BodyId PhysicsWorld::handle(std::uint32_t slot) const { return {slot, slots_[slot]->generation}; }
+
+BodyRecord* PhysicsWorld::find(BodyId id) {
+  if (id.index >= slots_.size()) return nullptr;
+  BodyRecord* r = slots_[id.index].get();
+  return r && r->alive && r->generation == id.generation ? r : nullptr;
+}
+
+const BodyRecord* PhysicsWorld::find(BodyId id) const {
+  return const_cast<PhysicsWorld*>(this)->find(id);
+}
+
+bool PhysicsWorld::valid(BodyId id) const { return find(id) != nullptr; }
+
+std::uint64_t PhysicsWorld::owner(BodyId id) const {
+  const BodyRecord* r = find(id);
+  return r ? r->owner : 0;
+}
+
+BodyType PhysicsWorld::type(BodyId id) const {
+  const BodyRecord* r = find(id);
+  return r ? r->type : BodyType::Static;
+}
+
+std::size_t PhysicsWorld::bodyCount() const { return live_; }
+
+int PhysicsWorld::bulletObjectCount() const { return world_->getNumCollisionObjects(); }
+
+btRigidBody* PhysicsWorld::rigidBody(BodyId id) {
+  BodyRecord* r = find(id);
+  return r ? r->body.get() : nullptr;
+}
+
+BodyId PhysicsWorld::idOf(const void* collisionObject) const {
+  auto* o = static_cast<const btCollisionObject*>(collisionObject);
+  int slot = o ? o->getUserIndex() : -1;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) return {};
+  const BodyRecord* r = slots_[slot].get();
+  if (!r || !r->alive || r->body.get() != o) return {};
+  return handle(static_cast<std::uint32_t>(slot));
+}
+
+BodyId PhysicsWorld::add(const BodyDesc& desc) {
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back(std::make_unique<BodyRecord>());
+  }
+  BodyRecord& r = *slots_[slot];
+  std::uint32_t generation = r.generation + 1;
+  r = BodyRecord{};
+  r.generation = generation;
+  r.alive = true;
+  r.enabled = true;
+  // A kinematic body is a dynamic one that is frozen for now.
+  r.type = desc.type == BodyType::Kinematic ? BodyType::Dynamic : desc.type;
+  r.kinematicNow = desc.type == BodyType::Kinematic;
+  r.alwaysAwake = desc.alwaysAwake;
+  r.owner = desc.owner;
+  r.com = desc.type == BodyType::Dynamic || desc.type == BodyType::Kinematic ? desc.centerOfMass
+                                                                              : Vec3{};
+  r.shape = buildShape(desc.shape, r.com);
+  bool movable = desc.type == BodyType::Dynamic || desc.type == BodyType::Kinematic;
+  r.mass = movable ? std::max(desc.mass, 0.001f) : 0.0f;
+  if (movable) r.shape.root->calculateLocalInertia(r.mass, r.inertia);
+
+  float simMass = desc.type == BodyType::Dynamic ? r.mass : 0.0f;
+  btRigidBody::btRigidBodyConstructionInfo info(simMass, nullptr, r.shape.root,
+                                                simMass > 0 ? r.inertia : btVector3(0, 0, 0));
+  Quat q = desc.rotation.normalized();
+  info.m_startWorldTransform = toBt(desc.position + q.rotate(r.com), q);
+  info.m_friction = desc.friction;
+  info.m_restitution = desc.restitution;
+  info.m_linearDamping = desc.linearDamping;
+  info.m_angularDamping = desc.angularDamping;
+  r.body = std::make_unique<btRigidBody>(info);
+  r.body->setUserIndex(static_cast<int>(slot));
+  r.body->setUserIndex2(static_cast<int>(r.generation));
+  if (r.isZone())
+    r.body->setCollisionFlags(r.body->getCollisionFlags() |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  applyKinematicFlags(r);
+  if (r.type == BodyType::Dynamic) movingSlots_.push_back(slot);
+  insert(slot, r);
+  ++live_;
+  return handle(slot);
+}
+
+void PhysicsWorld::applyKinematicFlags(BodyRecord& r) {
+  btRigidBody& b = *r.body;
+  if (r.kinematicNow) {
+    b.setMassProps(0, btVector3(0, 0, 0));
+    b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                        btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.forceActivationState(DISABLE_DEACTIVATION);
+  } else if (r.type == BodyType::Dynamic) {
+    b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setMassProps(r.mass, r.inertia);
+    b.updateInertiaTensor();
+    b.forceActivationState(r.alwaysAwake ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  }
+}
+
+void PhysicsWorld::insert(std::uint32_t slot, BodyRecord& r) {
+  world_->addRigidBody(r.body.get(), groupOf(r), maskOf(r));
+  wake(r, slot);
+}
+
+void PhysicsWorld::wake(BodyRecord& r, std::uint32_t slot) {
+  if (r.isZone() || r.type == BodyType::Static) {
+    // A sleeping static object is only tested against awake bodies; keep it awake for one
+    // step so a change of place is seen even by bodies at rest.
+    world_->updateSingleAabb(r.body.get());
+    r.body->forceActivationState(ACTIVE_TAG);
+    wokenZones_.push_back(slot);
+  } else {
+    r.body->activate(true);
+  }
+}
+
+void PhysicsWorld::forgetPairs(std::uint32_t slot) {
+  zonePrev_.dropSlot(slot);
+  contactPrev_.dropSlot(slot);
+  BodyRecord& r = *slots_[slot];
+  r.hasSweep = false;
+}
+
+void PhysicsWorld::remove(BodyId id) {
+  BodyRecord* r = find(id);
+  if (!r) return;
+  if (r->enabled) world_->removeRigidBody(r->body.get());
+  forgetPairs(id.index);
+  std::erase(movingSlots_, id.index);
+  std::erase(wokenZones_, id.index);
+  r->body.reset();
+  r->shape = BuiltShape{};
+  r->alive = false;
+  r->enabled = false;
+  freeSlots_.push_back(id.index);
+  --live_;
+}
+
+void PhysicsWorld::setEnabled(BodyId id, bool on) {
+  BodyRecord* r = find(id);
+  if (!r || r->enabled == on) return;
+  r->enabled = on;
+  if (on) {
+    insert(id.index, *r);
+  } else {
+    world_->removeRigidBody(r->body.get());
+    forgetPairs(id.index);
+  }
+}
+
+bool PhysicsWorld::enabled(BodyId id) const {
+  const BodyRecord* r = find(id);
+  return r && r->enabled;
+}
+
+void PhysicsWorld::setKinematic(BodyId id, bool on) {
+  BodyRecord* r = find(id);
+  if (!r || r->type == BodyType::Static || r->isZone() || r->kinematicNow == on) return;
+  if (r->enabled) world_->removeRigidBody(r->body.get());
+  r->kinematicNow = on;
+  btRigidBody& b = *r->body;
+  b.setLinearVelocity(btVector3(0, 0, 0));
+  b.setAngularVelocity(btVector3(0, 0, 0));
+  b.clearForces();
+  b.setInterpolationWorldTransform(b.getWorldTransform());
+  b.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  b.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  applyKinematicFlags(*r);
+  r->hasSweep = false;
+  if (r->enabled) insert(id.index, *r);
+}
+
+bool PhysicsWorld::kinematic(BodyId id) const {
+  const BodyRecord* r = find(id);
+  return r && r->kinematicNow;
+}
+
+void PhysicsWorld::setRotationLocks(BodyId id, bool x, bool y, bool z) {
+  BodyRecord* r = find(id);
+  if (!r) return;
+  btVector3 factor(x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f);
+  r->body->setAngularFactor(factor);
+  r->body->setAngularVelocity(r->body->getAngularVelocity() * factor);
+}
+
+Vec3 PhysicsWorld::position(BodyId id) const {
+  const BodyRecord* r = find(id);
+  if (!r) return {};
+  const btTransform& t = r->body->getWorldTransform();
+  return fromBt(t.getOrigin()) - fromBt(t.getRotation()).rotate(r->com);
+}
+
+Quat PhysicsWorld::rotation(BodyId id) const {
+  const BodyRecord* r = find(id);
+  return r ? fromBt(r->body->getWorldTransform().getRotation()) : Quat{};
+}
+
+void PhysicsWorld::setPose(BodyId id, const Vec3& p, const Quat& rot) {
+  BodyRecord* r = find(id);
+  if (!r) return;
+  Quat q = rot.normalized();
+  btTransform t = toBt(p + q.rotate(r->com), q);
+  r->body->setWorldTransform(t);
+  r->body->setInterpolationWorldTransform(t);
+  if (r->enabled) wake(*r, id.index);
+}
+
+void PhysicsWorld::moveKinematic(BodyId id, const Vec3& p, const Quat& rot) {
+  BodyRecord* r = find(id);
+  if (!r || !r->kinematicNow) {
+    setPose(id, p, rot);
+    return;
+  }
+  Quat q = rot.normalized();
+  r->body->setWorldTransform(toBt(p + q.rotate(r->com), q));
+}
+
+Vec3 PhysicsWorld::linearVelocity(BodyId id) const {
+  const BodyRecord* r = find(id);
+  return r ? fromBt(r->body->getLinearVelocity()) : Vec3{};
+}
+
+void PhysicsWorld::setLinearVelocity(BodyId id, const Vec3& v) {
+  BodyRecord* r = find(id);
+  if (!r || !r->isMoving()) return;
+  r->body->setLinearVelocity(toBt(v));
+  r->body->activate(true);
+}
+
+Vec3 PhysicsWorld::angularVelocity(BodyId id) const {
+  const BodyRecord* r = find(id);
+  return r ? fromBt(r->body->getAngularVelocity()) : Vec3{};
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, const Vec3& w) {
+  BodyRecord* r = find(id);
+  if (!r || !r->isMoving()) return;
+  r->body->setAngularVelocity(toBt(w) * r->body->getAngularFactor());
+  r->body->activate(true);
+}
+
+void PhysicsWorld::applyImpulse(BodyId id, const Vec3& impulse, const Vec3& worldPoint) {
+  BodyRecord* r = find(id);
+  if (!r || !r->isMoving()) return;
+  btVector3 rel = toBt(worldPoint) - r->body->getCenterOfMassPosition();
+  r->body->applyImpulse(toBt(impulse), rel);
+  r->body->activate(true);
+}
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+  world_->setGravity(toBt(g));
+  for (std::uint32_t s : movingSlots_) {
+    BodyRecord& r = *slots_[s];
+    r.body->setGravity(toBt(g));
+    r.body->activate(true);
+  }
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to,
+                                            bool includeZones) const {
+  btVector3 a = toBt(from), b = toBt(to);
+  btCollisionWorld::ClosestRayResultCallback cb(a, b);
+  cb.m_collisionFilterGroup = collision::kQuery;
+  cb.m_collisionFilterMask =
+      includeZones ? collision::kSolidBodies | collision::kZone : collision::kSolidBodies;
+  world_->rayTest(a, b, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  RayHit hit;
+  hit.body = idOf(cb.m_collisionObject);
+  hit.owner = owner(hit.body);
+  hit.point = fromBt(cb.m_hitPointWorld);
+  hit.normal = fromBt(cb.m_hitNormalWorld);
+  hit.fraction = cb.m_closestHitFraction;
+  return hit;
+}
+
+}  // namespace ks

@@ -1,0 +1,140 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/Math.h"
+#include "physics/BodyDesc.h"
+#include "physics/BodyId.h"
+#include "physics/PairSet.h"
+#include "physics/PhysicsEvent.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace ks {
+
+struct BodyRecord;
+
+/// Result of a ray cast.
+struct RayHit {
+  BodyId body;
+  std::uint64_t owner = 0;
+  Vec3 point{};
+  Vec3 normal{};
+  float fraction = 0;  ///< 0 at the ray's start, 1 at its end.
+};
+
+/// The simulation: bodies, trigger zones and the events of each fixed step.
+///
+/// step() advances exactly one step of the given length (the game calls it with its fixed
+/// 0.02 s step, and not at all while time is frozen). Zone overlaps and solid contacts are read
+/// from the narrow phase of that step and diffed against the previous step into events.
+/// Bodies that moved far for their size in a step also have their path swept against the
+/// zones, so a fast body cannot skip a thin zone: it gets an enter and a leave in one step.
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  BodyId add(const BodyDesc& desc);
+  /// Deletes the body and every Bullet object behind it; its events stop at once.
+  void remove(BodyId id);
+  bool valid(BodyId id) const;
+  std::uint64_t owner(BodyId id) const;
+  /// Static, Dynamic or Zone; a body created kinematic reports Dynamic (see kinematic()).
+  BodyType type(BodyId id) const;
+  std::size_t bodyCount() const;
+  /// Number of collision objects inside the Bullet world (disabled bodies are not in it).
+  int bulletObjectCount() const;
+
+  /// A disabled body or zone is taken out of the world: it collides with nothing and produces
+  /// no events, and its overlaps are forgotten without leave events. Enabled again, it starts
+  /// afresh (an overlap then counts as a new entry).
+  void setEnabled(BodyId id, bool enabled);
+  bool enabled(BodyId id) const;
+
+  /// Kinematic: frozen where it is (moved only by setPose/moveKinematic). Switching back to
+  /// dynamic releases it at rest: no velocity is kept from before or from the frozen time.
+  void setKinematic(BodyId id, bool kinematic);
+  bool kinematic(BodyId id) const;
+
+  /// Freezes rotation about the world X, Y and/or Z axes; all false clears the locks.
+  void setRotationLocks(BodyId id, bool x, bool y, bool z);
+  void clearRotationLocks(BodyId id) { setRotationLocks(id, false, false, false); }
+
+  Vec3 position(BodyId id) const;
+  Quat rotation(BodyId id) const;
+  /// Teleports the body (a kinematic one gains no velocity from the jump).
+  void setPose(BodyId id, const Vec3& position, const Quat& rotation);
+  /// Moves a kinematic body so that it pushes what it meets during the next step.
+  void moveKinematic(BodyId id, const Vec3& position, const Quat& rotation);
+  Vec3 linearVelocity(BodyId id) const;
+  void setLinearVelocity(BodyId id, const Vec3& v);
+  /// Radians per second about world axes.
+  Vec3 angularVelocity(BodyId id) const;
+  void setAngularVelocity(BodyId id, const Vec3& w);
+  void applyImpulse(BodyId id, const Vec3& impulse, const Vec3& worldPoint);
+
+  void setGravity(const Vec3& g);
+
+  /// Advances one step of `dt` seconds and returns its events, ordered by kind (zone events
+  /// first) and then by the bodies' handles. The list stays valid until the next step.
+  const std::vector<PhysicsEvent>& step(float dt);
+  const std::vector<PhysicsEvent>& lastEvents() const { return events_; }
+  std::uint64_t stepCount() const { return steps_; }
+
+  /// Closest solid body hit by the segment, optionally counting zones as well.
+  std::optional<RayHit> raycast(const Vec3& from, const Vec3& to, bool includeZones = false) const;
+
+  /// For the vehicle layer: the Bullet world and a body's Bullet object (null if invalid).
+  btDiscreteDynamicsWorld& bullet() { return *world_; }
+  btRigidBody* rigidBody(BodyId id);
+  /// The body handle of a Bullet collision object created by this world.
+  BodyId idOf(const void* collisionObject) const;
+
+ private:
+  BodyRecord* find(BodyId id);
+  const BodyRecord* find(BodyId id) const;
+  void insert(std::uint32_t slot, BodyRecord& r);
+  void applyKinematicFlags(BodyRecord& r);
+  void wake(BodyRecord& r, std::uint32_t slot);
+  void forgetPairs(std::uint32_t slot);
+  void collectPairs();
+  void sweepFastBodies();
+  void emitEvents();
+  void recordSweeps();
+  BodyId handle(std::uint32_t slot) const;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<BodyRecord>> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::uint32_t> movingSlots_;  ///< Slots of dynamic bodies (possibly disabled).
+  std::vector<std::uint32_t> wokenZones_;   ///< Zones kept awake for one step after a change.
+  std::size_t live_ = 0;
+  std::uint64_t steps_ = 0;
+
+  PairSet zonePrev_, zoneNow_, passThrough_;
+  PairSet contactPrev_, contactNow_;
+  struct ContactInfo {
+    std::uint64_t key;
+    Vec3 point;
+    float impulse;
+  };
+  std::vector<ContactInfo> contactInfo_;
+  std::vector<PhysicsEvent> events_;
+};
+
+}  // namespace ks

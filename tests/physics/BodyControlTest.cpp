@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestWorld.h"
+
+namespace ks {
+namespace {
+
+TEST(Kinematic, FreezesInPlaceAndReleasesWithoutAKick) {
+  PhysicsWorld world;
+  BodyId box = world.add(test::solidBox(BodyType::Dynamic, {0, 10, 0}, {0.5f, 0.5f, 0.5f}, 1));
+  world.setLinearVelocity(box, {8, 3, -2});
+  world.setAngularVelocity(box, {1, 2, 3});
+  test::run(world, 5);
+  world.setKinematic(box, true);
+  EXPECT_TRUE(world.kinematic(box));
+  Vec3 frozen = world.position(box);
+  test::run(world, 50);
+  EXPECT_EQ(world.position(box), frozen);
+  // Moving a frozen body by hand must not store a velocity either.
+  world.setPose(box, frozen + Vec3{0, 1, 0}, {});
+  test::run(world, 5);
+  world.setKinematic(box, false);
+  EXPECT_FALSE(world.kinematic(box));
+  EXPECT_EQ(world.linearVelocity(box), Vec3{});
+  EXPECT_EQ(world.angularVelocity(box), Vec3{});
+  test::run(world, 1);
+  Vec3 v = world.linearVelocity(box);
+  EXPECT_NEAR(v.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(v.z, 0.0f, 1e-5f);
+  EXPECT_NEAR(v.y, -9.81f * 0.02f, 1e-3f);  // gravity only
+  EXPECT_NEAR(world.position(box).x, frozen.x, 1e-4f);
+}
+
+TEST(Kinematic, CreatedKinematicBodyCanBeReleasedToFall) {
+  PhysicsWorld world;
+  BodyId box =
+      world.add(test::solidBox(BodyType::Kinematic, {0, 5, 0}, {0.5f, 0.5f, 0.5f}, 1, 3.0f));
+  test::run(world, 10);
+  EXPECT_EQ(world.position(box).y, 5.0f);
+  world.setKinematic(box, false);
+  test::run(world, 10);
+  EXPECT_LT(world.position(box).y, 4.9f);
+}
+
+struct LockCase {
+  const char* name;
+  bool x, y, z;
+  bool expectTipped;
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+
+class RotationLock : public ::testing::TestWithParam<LockCase> {};
+
+// A tall box standing on the ground is shoved sideways near its top.
+TEST_P(RotationLock, HoldsUnderASidewaysPush) {
+  const LockCase& c = GetParam();
+  PhysicsWorld world;
+  world.add(test::ground());
+  BodyId post = world.add(test::solidBox(BodyType::Dynamic, {0, 1, 0}, {0.25f, 1, 0.25f}, 2));
+  world.setRotationLocks(post, c.x, c.y, c.z);
+  test::run(world, 20);
+  for (int i = 0; i < 10; ++i) {
+    world.applyImpulse(post, {3, 0, 2}, world.position(post) + Vec3{0, 0.9f, 0});
+    test::run(world, 2);
+  }
+  test::run(world, 100);
+  float tilt = std::acos(std::clamp(world.rotation(post).up().y, -1.0f, 1.0f)) * kRadToDeg;
+  if (c.expectTipped)
+    EXPECT_GT(tilt, 20.0f);
+  else
+    EXPECT_LT(tilt, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RotationLock,
+                         ::testing::Values(LockCase{"NoLocks", false, false, false, true},
+                                           LockCase{"LockXZ", true, false, true, false},
+                                           LockCase{"LockAll", true, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RotationLockClear, ClearingTheLocksLetsTheBodyTurnAgain) {
+  PhysicsWorld world;
+  world.setGravity({0, 0, 0});
+  BodyId box = world.add(test::solidBox(BodyType::Dynamic, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 1));
+  world.setRotationLocks(box, true, true, true);
+  world.setAngularVelocity(box, {0, 2, 0});
+  test::run(world, 10);
+  EXPECT_NEAR(world.rotation(box).yawDegrees(), 0.0f, 1e-3f);
+  world.clearRotationLocks(box);
+  world.setAngularVelocity(box, {0, 2, 0});
+  test::run(world, 10);
+  EXPECT_GT(std::abs(world.rotation(box).yawDegrees()), 10.0f);
+}
+
+TEST(Pose, RoundTripsWithACentreOfMassOffset) {
+  PhysicsWorld world;
+  world.setGravity({0, 0, 0});
+  BodyDesc d = test::solidBox(BodyType::Dynamic, {1, 2, 3}, {1, 0.5f, 2}, 1);
+  d.centerOfMass = {0, -0.4f, 0.3f};
+  d.rotation = Quat::euler(0, 90, 0);
+  BodyId id = world.add(d);
+  Vec3 p = world.position(id);
+  EXPECT_NEAR(p.x, 1, 1e-5f);
+  EXPECT_NEAR(p.y, 2, 1e-5f);
+  EXPECT_NEAR(p.z, 3, 1e-5f);
+  EXPECT_NEAR(world.rotation(id).yawDegrees(), 90, 1e-3f);
+  world.setPose(id, {-4, 1, 0}, Quat::euler(0, -45, 0));
+  test::run(world, 3);
+  EXPECT_NEAR(world.position(id).x, -4, 1e-4f);
+  EXPECT_NEAR(world.rotation(id).yawDegrees(), -45, 1e-3f);
+}
+
+TEST(Removal, LeavesNoBulletObjectsAndStaleHandlesAreHarmless) {
+  PhysicsWorld world;
+  std::vector<BodyId> ids;
+  for (BodyType t : {BodyType::Static, BodyType::Dynamic, BodyType::Kinematic, BodyType::Zone})
+    ids.push_back(world.add(test::solidBox(t, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 1)));
+  ids.push_back(world.add(test::solidBox(BodyType::Dynamic, {0, 3, 0}, {0.5f, 0.5f, 0.5f}, 2)));
+  world.setEnabled(ids.back(), false);
+  EXPECT_EQ(world.bulletObjectCount(), 4);
+  for (BodyId id : ids) world.remove(id);
+  EXPECT_EQ(world.bulletObjectCount(), 0);
+  EXPECT_EQ(world.bodyCount(), 0u);
+  for (BodyId id : ids) {
+    EXPECT_FALSE(world.valid(id));
+    world.remove(id);
+    world.setKinematic(id, true);
+    world.setLinearVelocity(id, {1, 1, 1});
+    EXPECT_EQ(world.rigidBody(id), nullptr);
+  }
+  test::run(world, 2);
+}
+
+TEST(Raycast, HitsSolidBodiesAndZonesOnlyWhenAsked) {
+  PhysicsWorld world;
+  BodyId zone = world.add(test::zoneBox({0, 0, 2}, {1, 1, 0.2f}, 1));
+  BodyId wall = world.add(test::solidBox(BodyType::Static, {0, 0, 5}, {1, 1, 0.2f}, 2));
+  auto solid = world.raycast({0, 0, 0}, {0, 0, 10});
+  ASSERT_TRUE(solid.has_value());
+  EXPECT_EQ(solid->body, wall);
+  EXPECT_EQ(solid->owner, 2u);
+  EXPECT_NEAR(solid->point.z, 4.8f, 1e-3f);
+  auto any = world.raycast({0, 0, 0}, {0, 0, 10}, true);
+  ASSERT_TRUE(any.has_value());
+  EXPECT_EQ(any->body, zone);
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, -10}).has_value());
+}
+
+}  // namespace
+}  // namespace ks

@@ -1,0 +1,90 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace ks {
+
+const char* usageText() {
+  return "usage: kerbside [options]\n"
+         "  --help                 this text\n"
+         "  --headless             no window; fixed frame time of 1/60 s\n"
+         "  --scene NAME           start in this scene of the build (default: the first)\n"
+         "  --frames N             stop after N frames\n"
+         "  --seconds S            stop after S seconds of real (unscaled) time\n"
+         "  --seed N               seed of the random generator\n"
+         "  --data-dir DIR         where saved progress lives (default $XDG_DATA_HOME/kerbside)\n"
+         "  --scenario FILE        run a scenario (see docs/scenarios.md); exit 1 if it fails\n"
+         "  --screenshot FILE      write a PNG of the last frame (with --frames N) and exit\n"
+         "  --no-ads               leave the ad manager out\n"
+         "  --size WxH             window size (default 1280x720)\n"
+         "  --fullscreen           fullscreen window\n"
+         "  --assets DIR           asset folder (default: the source tree's assets/)\n"
+         "  --bot [LEVELS]         the autopilot plays levels and reports each one\n"
+         "exit status: 0 success, 1 a scenario expectation failed, 2 bad usage or bad data\n";
+}
+
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error) {
+  CommandLine c;
+  auto need = [&](int& i, const char* flag) -> const char* {
+    if (i + 1 >= argc) {
+      error = std::string(flag) + " needs a value";
+      return nullptr;
+    }
+    return argv[++i];
+  };
+  auto number = [&](const char* s, double& out, const char* flag) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    if (!*s || *end || out < 0) {
+      error = std::string(flag) + ": '" + s + "' is not a non-negative number";
+      return false;
+    }
+    return true;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    const char* v = nullptr;
+    double d = 0;
+    if (a == "--help" || a == "-h") c.help = true;
+    else if (a == "--headless") c.headless = true;
+    else if (a == "--fullscreen") c.fullscreen = true;
+    else if (a == "--no-ads") c.noAds = true;
+    else if (a == "--bot") {
+      c.bot = true;
+      c.headless = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') c.botLevels = argv[++i];
+    } else if (a == "--scene") { if (!(v = need(i, "--scene"))) return {}; c.scene = v; }
+    else if (a == "--data-dir") { if (!(v = need(i, "--data-dir"))) return {}; c.dataDir = v; }
+    else if (a == "--scenario") { if (!(v = need(i, "--scenario"))) return {}; c.scenario = v; }
+    else if (a == "--screenshot") { if (!(v = need(i, "--screenshot"))) return {}; c.screenshot = v; }
+    else if (a == "--assets") { if (!(v = need(i, "--assets"))) return {}; c.assetDir = v; }
+    else if (a == "--frames") {
+      if (!(v = need(i, "--frames")) || !number(v, d, "--frames")) return {};
+      c.frames = long(d);
+    } else if (a == "--seconds") {
+      if (!(v = need(i, "--seconds")) || !number(v, d, "--seconds")) return {};
+      c.seconds = d;
+    } else if (a == "--seed") {
+      if (!(v = need(i, "--seed")) || !number(v, d, "--seed")) return {};
+      c.seed = unsigned(d);
+      c.seedGiven = true;
+    } else if (a == "--size") {
+      if (!(v = need(i, "--size"))) return {};
+      int w = 0, h = 0;
+      char x = 0;
+      if (std::sscanf(v, "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 160 || h < 120 || w > 8192 || h > 8192) {
+        error = std::string("--size: '") + v + "' is not WxH (e.g. 1280x720)";
+        return {};
+      }
+      c.width = w;
+      c.height = h;
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return {};
+    }
+  }
+  return c;
+}
+
+}  // namespace ks

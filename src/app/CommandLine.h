@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace ks {
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  std::string scene;
+  std::optional<long> frames;
+  std::optional<double> seconds;  ///< unscaled
+  unsigned seed = 1;
+  bool seedGiven = false;
+  std::string dataDir;
+  std::string scenario;
+  std::string screenshot;
+  bool noAds = false;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  std::string assetDir;
+  bool bot = false;
+  std::string botLevels;
+};
+
+/// Parses argv; on bad usage returns nullopt and sets `error` to a one-line reason.
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error);
+const char* usageText();
+
+}  // namespace ks

@@ -1,0 +1,99 @@
+#include "app/GameSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/PrefStore.h"
+#include "engine/components/World.h"
+
+namespace ks {
+
+struct GameSession::Layers {};
+
+GameSession::GameSession() = default;
+GameSession::~GameSession() = default;
+
+std::string assetDirectory(const CommandLine& cl) {
+  if (!cl.assetDir.empty()) return cl.assetDir;
+  if (const char* e = std::getenv("KERBSIDE_ASSETS"); e && *e) return e;
+  return KERBSIDE_ASSET_DIR;
+}
+
+void installLayers(Runtime& rt, const CommandLine& cl) {
+  (void)cl;
+  registerEngineComponents(rt.types());
+}
+
+bool GameSession::open(const CommandLine& cl, std::string& error) {
+  cl_ = cl;
+  RuntimeOptions o;
+  o.assetDir = assetDirectory(cl);
+  o.headless = cl.headless || !cl.scenario.empty();
+  o.seed = cl.seedGiven ? cl.seed : 1;
+  std::string dir = cl.dataDir.empty() ? PrefStore::defaultDirectory() : cl.dataDir;
+  // The store reports trouble before the runtime (and its log) exists: keep the lines.
+  auto early = std::make_shared<std::vector<std::string>>();
+  Runtime* rtp = nullptr;
+  o.prefs = std::make_unique<PrefStore>(dir + "/" + PrefStore::kFileName,
+                                        [early, &rtp](const std::string& line) {
+                                          if (rtp) rtp->log().error(line);
+                                          else early->push_back(line);
+                                        });
+  rt_ = std::make_unique<Runtime>(std::move(o));
+  for (auto& l : *early) rt_->log().error(l);
+  try {
+    rt_->setBuild(BuildList::load(rt_->assetDir()));
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  installLayers(*rt_, cl);
+  layers_ = std::make_unique<Layers>();
+  return true;
+}
+
+int GameSession::run(std::string& error) {
+  (void)error;
+  if (!cl_.scenario.empty()) return runScenario();
+  if (cl_.headless) return runHeadless();
+  return runWindowed();
+}
+
+int GameSession::runHeadless() {
+  std::string first = cl_.scene.empty() ? rt_->build().nameAt(0) : cl_.scene;
+  if (!rt_->enterSceneNow(first)) {
+    std::fprintf(stderr, "kerbside: scene '%s' could not be entered\n", first.c_str());
+    return 2;
+  }
+  const double dt = 1.0 / 60;
+  long frames = 0;
+  while (!rt_->platform().quitRequested()) {
+    if (cl_.frames && frames >= *cl_.frames) break;
+    if (cl_.seconds && rt_->clock().realTime + 1e-9 >= *cl_.seconds) break;
+    rt_->frame(dt);
+    ++frames;
+  }
+  std::fprintf(stderr, "kerbside: ran %ld frames headless in scene '%s'\n", frames,
+               rt_->sceneName().c_str());
+  return 0;
+}
+
+ScenarioHooks GameSession::scenarioHooks() { return {}; }
+
+int GameSession::runScenario() {
+  ScenarioRunner runner(*rt_, scenarioHooks());
+  int code = runner.runFile(cl_.scenario);
+  if (code != 0)
+    std::fprintf(stderr, "kerbside: scenario failed: %s\n", runner.failure().c_str());
+  else
+    std::fprintf(stderr, "kerbside: scenario passed: %s\n", cl_.scenario.c_str());
+  return code;
+}
+
+int GameSession::runWindowed() {
+  // The window layer is not wired in yet: run the first scene headless.
+  std::fprintf(stderr, "kerbside: no window yet, running headless\n");
+  return runHeadless();
+}
+
+}  // namespace ks

@@ -1,0 +1,41 @@
+#pragma once
+// One run of the game: the runtime with every layer installed, and the loop that drives it
+// (windowed, headless, a scenario or the bot).
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/ScenarioRunner.h"
+#include "engine/Runtime.h"
+
+namespace ks {
+
+class GameSession {
+ public:
+  GameSession();
+  ~GameSession();
+  /// Sets up the store, the runtime and the layers; false with a one-line reason on bad data.
+  bool open(const CommandLine& cl, std::string& error);
+  /// Runs what the command line asked for; returns the exit status.
+  int run(std::string& error);
+  Runtime& runtime() { return *rt_; }
+
+ private:
+  int runHeadless();
+  int runScenario();
+  int runWindowed();
+  ScenarioHooks scenarioHooks();
+
+  CommandLine cl_;
+  std::unique_ptr<Runtime> rt_;
+  struct Layers;
+  std::unique_ptr<Layers> layers_;
+};
+
+/// Registers every component type and script of the game and adds the systems to `rt`.
+void installLayers(Runtime& rt, const CommandLine& cl);
+
+/// The asset folder: --assets, $KERBSIDE_ASSETS, or the source tree's assets/.
+std::string assetDirectory(const CommandLine& cl);
+
+}  // namespace ks

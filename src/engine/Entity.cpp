@@ -1,0 +1,135 @@
+#include "engine/Entity.h"
+
+#include "engine/Runtime.h"
+
+namespace ks {
+
+Entity::Entity(Runtime& rt, std::string name) : runtime_(&rt), name_(std::move(name)) {}
+
+Entity::~Entity() {
+  token_->alive = false;
+  // Children and components go first, while the parent is still whole.
+  children_.clear();
+  for (auto& c : components_) runtime_->forgetComponent(*c);
+  components_.clear();
+}
+
+void Entity::setActive(bool on) {
+  if (activeSelf_ == on) return;
+  activeSelf_ = on;
+  refreshActive(parent_ ? parent_->activeInScene_ : attachedToScene_());
+}
+
+bool Entity::attachedToScene_() const { return runtime_->isSceneRoot(*this); }
+
+void Entity::refreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInScene_) {
+    return;
+  }
+  activeInScene_ = now;
+  for (auto& c : components_)
+    if (c->enabled()) runtime_->componentLiveChanged(*c, now);
+  for (auto& ch : children_) ch->refreshActive(now);
+}
+
+void Entity::initActiveFlags(bool parentActive) { refreshActive(parentActive); }
+
+Entity* Entity::findChild(const std::string& path) const {
+  const Entity* cur = this;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!part.empty()) {
+      const Entity* next = nullptr;
+      if (part == "..") {
+        next = cur->parent_;
+      } else if (part == ".") {
+        next = cur;
+      } else {
+        for (auto& ch : cur->children_)
+          if (ch->name_ == part) { next = ch.get(); break; }
+      }
+      if (!next) return nullptr;
+      cur = next;
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Entity*>(cur);
+}
+
+std::string Entity::path() const {
+  std::string p = parent_ ? parent_->path() : std::string();
+  return p + "/" + name_;
+}
+
+Vec3 Entity::position() const {
+  if (!parent_) return localPosition;
+  return parent_->position() + parent_->rotation().rotate(mul(parent_->lossyScale_(), localPosition));
+}
+
+Vec3 Entity::lossyScale_() const {
+  return parent_ ? mul(parent_->lossyScale_(), localScale) : localScale;
+}
+
+Quat Entity::rotation() const {
+  return parent_ ? (parent_->rotation() * localRotation).normalized() : localRotation;
+}
+
+Mat4 Entity::worldMatrix() const {
+  Mat4 local = Mat4::trs(localPosition, localRotation, localScale);
+  return parent_ ? parent_->worldMatrix() * local : local;
+}
+
+void Entity::setPosition(const Vec3& world) {
+  if (!parent_) { localPosition = world; return; }
+  Vec3 rel = parent_->rotation().conjugate().rotate(world - parent_->position());
+  Vec3 s = parent_->lossyScale_();
+  localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+}
+
+void Entity::setRotation(const Quat& world) {
+  localRotation = parent_ ? (parent_->rotation().conjugate() * world).normalized() : world.normalized();
+}
+
+void Entity::turnLocal(const Vec3& axis, float degrees) {
+  localRotation = (localRotation * Quat::axisAngle(axis, degrees)).normalized();
+}
+
+Entity& Entity::addChild(std::unique_ptr<Entity> child) {
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  return *children_.back();
+}
+
+std::unique_ptr<Entity> Entity::detachChild(Entity& child) {
+  for (auto it = children_.begin(); it != children_.end(); ++it) {
+    if (it->get() == &child) {
+      auto out = std::move(*it);
+      children_.erase(it);
+      out->parent_ = nullptr;
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+void Entity::addComponent(std::unique_ptr<Component> c, const ComponentType& type) {
+  c->entity_ = this;
+  c->type_ = &type;
+  c->runtime_ = runtime_;
+  components_.push_back(std::move(c));
+  runtime_->rememberComponent(*components_.back());
+}
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (entity_ && entity_->activeInScene()) runtime_->componentLiveChanged(*this, on);
+}
+
+bool Component::live() const { return enabled_ && entity_->activeInScene(); }
+
+}  // namespace ks

@@ -1,0 +1,208 @@
+#pragma once
+// The engine context every script runs in: objects of the current scene, the clock, timed
+// sequences, scene switching, the saved-progress store, the log and platform services.
+// One frame, in this order (frame()):
+//   1. clock advances; systems see the frame begin (input was read before)
+//   2. start calls due
+//   3. fixed physics steps of 0.02 s of game time, as many as the accumulated time holds; each:
+//      systems step the world and report zone/collision calls, then scripts' physics-step calls
+//   4. start calls due, then frame calls
+//   5. timed sequences due resume
+//   6. scheduled calls due run
+//   7. objects released this frame go; a requested scene switch happens
+//   8. systems see the frame end (drawing and sound happen after frame())
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/BuildList.h"
+#include "engine/Clock.h"
+#include "engine/Entity.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/TypeRegistry.h"
+
+namespace ks {
+
+class PrefStore;
+class Runtime;
+class Script;
+
+/// A subsystem that works alongside the scripts (physics, drawing, sound).
+class RuntimeSystem {
+ public:
+  virtual ~RuntimeSystem() = default;
+  virtual void frameBegins(Runtime&) {}
+  /// One fixed step of `dt` game seconds; report zone and collision calls inside it.
+  virtual void physicsStep(Runtime&, double /*dt*/) {}
+  virtual void frameEnds(Runtime&) {}
+  /// The current scene is about to be released (its objects still exist).
+  virtual void sceneReleasing(Runtime&) {}
+  /// A new scene has been entered (its creation calls have run).
+  virtual void sceneEntered(Runtime&) {}
+};
+
+/// A scene being loaded in the background.
+class SceneLoad {
+ public:
+  /// 0..1; stops at 0.9 while activation is held.
+  float progress() const { return progress_; }
+  bool done() const { return done_; }
+  bool allowActivation = false;
+  const std::string& sceneName() const { return name_; }
+
+ private:
+  friend class Runtime;
+  std::string name_;
+  int index_ = -1;
+  std::unique_ptr<Scene> scene_;
+  float progress_ = 0;
+  bool done_ = false;
+};
+
+/// The listener all sound goes through.
+struct Listener {
+  float volume = 1;
+  bool paused = false;
+};
+
+/// Simple held-key and pointer state the input layer fills each frame.
+struct InputFrame {
+  std::vector<std::string> keysHeld;     ///< "left", "a", "space", "escape", ...
+  std::vector<std::string> keysPressed;  ///< went down this frame
+  bool held(const std::string& k) const;
+  bool pressed(const std::string& k) const;
+};
+
+struct RuntimeOptions {
+  std::string assetDir;
+  std::unique_ptr<PrefStore> prefs;  ///< in-memory when empty
+  unsigned seed = 1;
+  bool headless = true;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+
+  TypeRegistry& types() { return types_; }
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Log& log() { return log_; }
+  PrefStore& prefs() { return *prefs_; }
+  Platform& platform() { return platform_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Listener& listener() { return listener_; }
+  InputFrame& input() { return input_; }
+  const std::string& assetDir() const { return assetDir_; }
+  bool headless() const { return headless_; }
+
+  double timeScale() const { return clock_.timeScale; }
+  void setTimeScale(double s) { clock_.timeScale = s < 0 ? 0 : s; }
+  /// Random integer in [min, max) (min when the range is empty).
+  int randomRange(int min, int max);
+  void seed(unsigned s) { rng_.seed(s); }
+
+  // Scenes.
+  const BuildList& build() const { return build_; }
+  void setBuild(BuildList b) { build_ = std::move(b); }
+  /// Switches to a scene of the build after the current frame. False (and logged) if unknown.
+  bool loadScene(const std::string& name);
+  bool loadScene(int buildIndex);
+  void reloadScene();
+  /// Starts a background load; nullptr (and logged) when the scene cannot be loaded.
+  std::shared_ptr<SceneLoad> loadSceneInBackground(const std::string& name);
+  /// Enters a scene at once (outside a frame: at start-up, in tests). False on a load error.
+  bool enterSceneNow(const std::string& name);
+  /// Enters a scene built from a file that need not be in the build (tests, tools).
+  bool enterSceneFile(const std::string& file, const std::string& name);
+  Scene* scene() { return scene_.get(); }
+  const std::string& sceneName() const;
+  int sceneIndex() const { return scene_ ? scene_->buildIndex : -1; }
+  std::string& sky() { return scene_->look.sky; }
+
+  // Objects.
+  /// First object active in the scene with this name / tag, or nullptr.
+  Entity* findActive(const std::string& name) const;
+  Entity* findActiveByTag(const std::string& tag) const;
+  /// Object at an absolute path in the scene or among the kept objects, active or not.
+  Entity* findPath(const std::string& absolutePath) const;
+  /// Releases the object (and all it holds) at the end of the frame.
+  void destroy(Entity& e);
+  /// Keeps a root object across scene loads.
+  void keepAcrossLoads(Entity& e);
+  /// Visits every object of the scene and the kept ones, depth first.
+  void forEachEntity(const std::function<void(Entity&)>& fn) const;
+  /// First component of `T` in scene order (live ones first), or nullptr.
+  template <class T>
+  T* findComponent() const {
+    T* any = nullptr;
+    T* liveOne = nullptr;
+    forEachEntity([&](Entity& e) {
+      if (liveOne) return;
+      if (T* c = e.get<T>()) {
+        if (!any) any = c;
+        if (c->live()) liveOne = c;
+      }
+    });
+    return liveOne ? liveOne : any;
+  }
+  Component* findComponentOfType(const std::string& typeName) const;
+
+  // The frame.
+  void frame(double realDt);
+  void addSystem(RuntimeSystem* s) { systems_.push_back(s); }
+  void removeSystem(RuntimeSystem* s);
+
+  // Zone and collision calls, reported by the physics system.
+  void zoneCall(Entity& zone, Entity& other, bool entered);
+  void collisionCall(Entity& a, Entity& b);
+
+  // Bookkeeping used by objects and components.
+  void componentLiveChanged(Component& c, bool live);
+  void rememberComponent(Component& c);
+  void forgetComponent(Component& c);
+  bool isSceneRoot(const Entity& e) const;
+  size_t scriptCount() const { return scripts_.size(); }
+
+ private:
+  void runStarts();
+  void switchScene(std::unique_ptr<Scene> next);
+  void releaseScene();
+  void releaseDestroyed();
+  std::unique_ptr<Scene> buildScene(int index);
+  void compactScripts();
+
+  std::string assetDir_;
+  bool headless_;
+  TypeRegistry types_;
+  Clock clock_;
+  Log log_;
+  std::unique_ptr<PrefStore> prefs_;
+  Platform platform_;
+  Scheduler scheduler_;
+  Listener listener_;
+  InputFrame input_;
+  std::mt19937 rng_;
+  BuildList build_;
+
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::unique_ptr<Entity>> kept_;  // objects that survive scene loads
+  std::vector<Script*> scripts_;              // in creation order; nullptr once released
+  std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> startQueue_;
+  std::vector<Entity*> destroyQueue_;
+  std::vector<RuntimeSystem*> systems_;
+
+  int pendingSceneIndex_ = -1;
+  std::shared_ptr<SceneLoad> backgroundLoad_;
+  bool inFrame_ = false;
+  bool scriptsDirty_ = false;
+};
+
+}  // namespace ks

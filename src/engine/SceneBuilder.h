@@ -1,0 +1,36 @@
+#pragma once
+// Reads scene files (JSON) into objects, components and scripts; see docs/scene-format.md.
+#include <memory>
+#include <string>
+
+#include "engine/LoadContext.h"
+#include "engine/Scene.h"
+#include "engine/TypeRegistry.h"
+
+namespace ks {
+
+class Runtime;
+
+class SceneBuilder {
+ public:
+  SceneBuilder(Runtime& rt, std::string assetDir) : rt_(rt), assetDir_(std::move(assetDir)) {}
+
+  /// Builds the scene in `file` (relative to the asset folder). Throws LoadError naming file,
+  /// object path and field; nothing of a failed scene stays alive.
+  std::unique_ptr<Scene> buildFile(const std::string& file);
+  /// Builds from JSON already read; `file` names it in errors.
+  std::unique_ptr<Scene> build(const Json& root, const std::string& file);
+
+ private:
+  std::unique_ptr<Entity> buildObject(const Json& j, const std::string& file, LoadContext& ctx,
+                                      Entity* parent, int depth);
+  void buildComponent(Entity& e, const Json& c, const std::string& file, LoadContext& ctx);
+  Json readJson(const std::string& file) const;
+  /// Expands {"prefab": ...} into the prefab's object with the instance's changes applied.
+  Json expandPrefab(const Json& j, const std::string& file, int depth) const;
+
+  Runtime& rt_;
+  std::string assetDir_;
+};
+
+}  // namespace ks

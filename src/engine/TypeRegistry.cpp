@@ -1,0 +1,41 @@
+#include "engine/TypeRegistry.h"
+
+namespace ks {
+
+template <class V>
+static auto* findByName(const V& v, const std::string& n) {
+  for (auto& e : v)
+    if (e.name == n) return &e;
+  return static_cast<decltype(&v[0])>(nullptr);
+}
+
+const FieldInfo* ComponentType::field(const std::string& n) const { return findByName(fields, n); }
+const OperationInfo* ComponentType::operation(const std::string& n) const {
+  return findByName(operations, n);
+}
+const SequenceInfo* ComponentType::sequence(const std::string& n) const {
+  return findByName(sequences, n);
+}
+
+const ComponentType* TypeRegistry::find(const std::string& name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : it->second.get();
+}
+
+const GlobalInfo* TypeRegistry::global(const std::string& qualified) const {
+  auto it = globals_.find(qualified);
+  return it == globals_.end() ? nullptr : &it->second;
+}
+
+void TypeRegistry::addGlobal(GlobalInfo g) {
+  std::string key = g.name;
+  globals_[key] = std::move(g);
+}
+
+std::vector<std::string> TypeRegistry::typeNames() const {
+  std::vector<std::string> out;
+  for (auto& [n, t] : types_) out.push_back(n);
+  return out;
+}
+
+}  // namespace ks

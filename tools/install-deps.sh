@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kerbside builds and tests with. Idempotent: returns at once
+# when everything is already there.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config
+  libbullet-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libgl-dev libegl-dev libgl1-mesa-dri libsqlite3-dev nlohmann-json3-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core xvfb xauth
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

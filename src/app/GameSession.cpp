@@ -5,6 +5,7 @@
 
 #include "engine/PrefStore.h"
 #include "engine/components/World.h"
+#include "game/GameScripts.h"
 
 namespace ks {
 
@@ -22,6 +23,7 @@ std::string assetDirectory(const CommandLine& cl) {
 void installLayers(Runtime& rt, const CommandLine& cl) {
   (void)cl;
   registerEngineComponents(rt.types());
+  registerGameScripts(rt.types());
 }
 
 bool GameSession::open(const CommandLine& cl, std::string& error) {

@@ -44,6 +44,7 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnStart = false;
   float volume = 1;
+  float rev = 0;  ///< 0..1, for engine-tone clips: pitch and loudness follow it
 
   void play();
   void playOneShot();

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace ks {
+
+class TypeRegistry;
+
+/// Registers every script of the game; each folder lists its own.
+void registerGameScripts(TypeRegistry& r);
+
+void registerParkingScripts(TypeRegistry& r);
+void registerRouteScripts(TypeRegistry& r);
+void registerMenuScripts(TypeRegistry& r);
+void registerSelectionScripts(TypeRegistry& r);
+void registerAdScripts(TypeRegistry& r);
+void registerCosmeticScripts(TypeRegistry& r);
+
+}  // namespace ks

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/ClassBuilder.h"
+#include "engine/Script.h"
+
+namespace ks {
+
+
+class GamePlay1 : public Script {
+ public:
+  static inline bool isFailed = false;  ///< the level has failed
+  static inline bool ischeck = false;   ///< a checkpoint zone has been passed
+  static inline int currentCoins = 0;   ///< coins earned by the last completed level
+  static inline bool GoToMode = false;  ///< the main menu opens its mode panel on its next start
+
+  static void describe(ClassBuilder<GamePlay1>& c) {
+    c.global("isFailed", &isFailed).global("ischeck", &ischeck).global("currentCoins", &currentCoins);
+    c.global("GoToMode", &GoToMode);
+  }
+};
+
+}  // namespace ks

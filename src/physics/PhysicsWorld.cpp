@@ -7,6 +7,7 @@
 #include "physics/BodyRecord.h"
 #include "physics/BulletConvert.h"
 #include "physics/CollisionGroups.h"
+#include "physics/PreciseRayCallback.h"
 
 namespace ks {
 
@@ -311,11 +312,11 @@ void PhysicsWorld::setGravity(const Vec3& g) {
 std::optional<RayHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to,
                                             bool includeZones) const {
   btVector3 a = toBt(from), b = toBt(to);
-  btCollisionWorld::ClosestRayResultCallback cb(a, b);
+  PreciseRayCallback cb(a, b);
   cb.m_collisionFilterGroup = collision::kQuery;
   cb.m_collisionFilterMask =
       includeZones ? collision::kSolidBodies | collision::kZone : collision::kSolidBodies;
-  world_->rayTest(a, b, cb);
+  cb.cast(*world_);
   if (!cb.hasHit()) return std::nullopt;
   RayHit hit;
   hit.body = idOf(cb.m_collisionObject);

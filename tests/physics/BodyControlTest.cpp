@@ -146,5 +146,26 @@ TEST(Raycast, HitsSolidBodiesAndZonesOnlyWhenAsked) {
   EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, -10}).has_value());
 }
 
+TEST(Raycast, IsExactOnHugeBoxesAndCompoundChildren) {
+  PhysicsWorld world;
+  BodyId ground = world.add(test::solidBox(BodyType::Static, {0, -0.5f, 0}, {3000, 0.5f, 3000}, 1));
+  BodyDesc kerb = test::solidBox(BodyType::Static, {0, 0, 0}, {1, 1, 1}, 2);
+  kerb.shape = Shape::box({0.5f, 0.1f, 0.5f});
+  kerb.shape.add({ShapeKind::Box, {0.2f, 0.2f, 0.2f}, 0, 0, {5, 0.2f, 0}, {}});
+  kerb.position = {100, 0, 0};
+  BodyId k = world.add(kerb);
+  for (float x : {0.0f, 123.4f, -1500.0f, 2900.0f}) {
+    auto hit = world.raycast({x, 0.5f, x * 0.5f}, {x, -0.5f, x * 0.5f});
+    ASSERT_TRUE(hit.has_value()) << x;
+    EXPECT_EQ(hit->body, ground);
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-5f);
+  }
+  auto child = world.raycast({105, 1, 0}, {105, -1, 0});
+  ASSERT_TRUE(child.has_value());
+  EXPECT_EQ(child->body, k);
+  EXPECT_NEAR(child->point.y, 0.4f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace ks

@@ -29,7 +29,6 @@ TEST(ContactEvents, TwoBodiesMeetingReportEachOtherAndEndWhenApart) {
   world.setGravity({0, 0, 0});
   BodyId a = world.add(test::solidBox(BodyType::Dynamic, {-2, 0, 0}, {0.5f, 0.5f, 0.5f}, 11));
   BodyId b = world.add(test::solidBox(BodyType::Dynamic, {2, 0, 0}, {0.5f, 0.5f, 0.5f}, 12));
-  BodyDesc bouncy;
   world.setLinearVelocity(a, {3, 0, 0});
   world.setLinearVelocity(b, {-3, 0, 0});
   EventLog log;

@@ -1,0 +1,30 @@
+#pragma once
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+namespace ks {
+
+/// Closest-hit ray query that computes hits on boxes exactly. Bullet casts rays at convex
+/// shapes with GJK, whose error grows with the shape's size: on a ground box a few hundred
+/// metres wide it is centimetres (wheels resting on it jitter), on a few kilometres it misses.
+/// Other shapes go through Bullet's own per-object test.
+class PreciseRayCallback : public btCollisionWorld::ClosestRayResultCallback {
+ public:
+  PreciseRayCallback(const btVector3& from, const btVector3& to,
+                     const btCollisionObject* skip = nullptr)
+      : ClosestRayResultCallback(from, to), skip_(skip) {}
+
+  /// Runs the query against every object the ray's bounding boxes meet.
+  void cast(const btCollisionWorld& world);
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override;
+
+  /// Also skip bodies without contact response (trigger zones) even if the mask lets them in.
+  bool solidOnly = false;
+
+ private:
+  void testObject(const btCollisionObject* o);
+  void testShape(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t);
+  const btCollisionObject* skip_;
+};
+
+}  // namespace ks

@@ -1,0 +1,222 @@
+#include "vehicle/CarModel.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/BulletConvert.h"
+#include "physics/PhysicsWorld.h"
+#include "vehicle/CarRaycaster.h"
+
+namespace ks {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+
+BodyDesc chassisDesc(const CarSpec& s, const Vec3& position, const Quat& rotation,
+                     std::uint64_t owner) {
+  BodyDesc d;
+  d.type = BodyType::Dynamic;
+  d.mass = s.mass;
+  d.position = position;
+  d.rotation = rotation;
+  d.owner = owner;
+  d.friction = 0.3f;
+  d.alwaysAwake = true;
+  d.angularDamping = 0.1f;
+  d.centerOfMass = {0, s.centerOfMassHeight, 0};
+  ShapePart lower;
+  lower.kind = ShapeKind::Box;
+  lower.halfExtents = s.bodySize * 0.5f;
+  lower.offset = {0, s.bodyBottom + 0.5f * s.bodySize.y, 0};
+  d.shape.parts = {lower};
+  if (s.cabinSize.y > 0) {
+    ShapePart cabin;
+    cabin.kind = ShapeKind::Box;
+    cabin.halfExtents = s.cabinSize * 0.5f;
+    cabin.offset = {0, s.bodyBottom + s.bodySize.y + 0.5f * s.cabinSize.y, s.cabinOffsetZ};
+    d.shape.add(cabin);
+  }
+  return d;
+}
+
+}  // namespace
+
+/// Runs the car's own step inside Bullet's step, after the bodies have moved.
+class CarModel::StepAction : public btActionInterface {
+ public:
+  explicit StepAction(CarModel& car) : car_(car) {}
+  void updateAction(btCollisionWorld*, btScalar dt) override { car_.physicsStep(dt); }
+  void debugDraw(btIDebugDraw*) override {}
+
+ private:
+  CarModel& car_;
+};
+
+CarModel::CarModel(PhysicsWorld& world, const CarSpec& spec, const Vec3& position,
+                   const Quat& rotation, std::uint64_t owner)
+    : world_(world),
+      spec_(spec),
+      body_(world.add(chassisDesc(spec, position, rotation, owner))),
+      gearbox_(spec.topSpeedKmh) {
+  btRigidBody* chassis = world_.rigidBody(body_);
+  raycaster_ = std::make_unique<CarRaycaster>(world_.bullet(), chassis);
+  btRaycastVehicle::btVehicleTuning tuning;
+  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
+  vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
+  addWheels();
+  action_ = std::make_unique<StepAction>(*this);
+  world_.bullet().addAction(action_.get());
+}
+
+CarModel::~CarModel() {
+  world_.bullet().removeAction(action_.get());
+  world_.remove(body_);
+}
+
+void CarModel::addWheels() {
+  const CarSpec& s = spec_;
+  // Hang the wheels so that, loaded with the car's weight, they touch the ground at y = 0.
+  float sag = kGravity / (4.0f * s.suspensionStiffness);
+  float hangY = s.wheelRadius + s.suspensionRest - sag - s.centerOfMassHeight;
+  btRaycastVehicle::btVehicleTuning t;
+  t.m_suspensionStiffness = s.suspensionStiffness;
+  t.m_suspensionCompression = s.dampingCompression;
+  t.m_suspensionDamping = s.dampingRelaxation;
+  t.m_maxSuspensionTravelCm = s.suspensionRest * 100.0f;
+  t.m_frictionSlip = s.grip;
+  t.m_maxSuspensionForce = s.mass * kGravity * 3.0f;
+  const float x = 0.5f * s.track, z = 0.5f * s.wheelBase;
+  const btVector3 points[kWheels] = {{-x, hangY, z}, {x, hangY, z}, {-x, hangY, -z}, {x, hangY, -z}};
+  for (int i = 0; i < kWheels; ++i) {
+    btWheelInfo& w = vehicle_->addWheel(points[i], btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                        s.suspensionRest, s.wheelRadius, t, i < 2);
+    w.m_rollInfluence = s.rollInfluence;
+  }
+  vehicle_->resetSuspension();
+}
+
+bool CarModel::isDriven(int wheel) const {
+  switch (spec_.drive) {
+    case DriveWheels::Front:
+      return wheel < 2;
+    case DriveWheels::Rear:
+      return wheel >= 2;
+    case DriveWheels::All:
+      return true;
+  }
+  return true;
+}
+
+float CarModel::forwardSpeed() const {
+  Vec3 v = world_.linearVelocity(body_);
+  return dot(v, world_.rotation(body_).forward());
+}
+
+float CarModel::speed() const { return std::abs(forwardSpeed()) * 3.6f; }
+
+void CarModel::setSpeed(float kmh) {
+  Quat q = world_.rotation(body_);
+  Vec3 f = q.forward(), up = q.up();
+  Vec3 v = world_.linearVelocity(body_);
+  float sign = gearbox_.reversing() ? -1.0f : 1.0f;
+  world_.setLinearVelocity(body_, up * dot(v, up) + f * (sign * kmh / 3.6f));
+}
+
+Vec3 CarModel::position() const { return world_.position(body_); }
+Quat CarModel::rotation() const { return world_.rotation(body_); }
+
+void CarModel::place(const Vec3& position, const Quat& rotation) {
+  world_.setPose(body_, position, rotation);
+  world_.setLinearVelocity(body_, {});
+  world_.setAngularVelocity(body_, {});
+  gearbox_.reset();
+  steerDeg_ = 0;
+  brakeInput_ = 0;
+  for (int i = 0; i < kWheels; ++i) {
+    vehicle_->setSteeringValue(0, i);
+    vehicle_->applyEngineForce(0, i);
+    vehicle_->setBrake(0, i);
+  }
+  vehicle_->resetSuspension();
+}
+
+void CarModel::physicsStep(float dt) {
+  btRigidBody* chassis = world_.rigidBody(body_);
+  if (!chassis || !chassis->isInWorld() || chassis->isStaticOrKinematicObject() || dt <= 0)
+    return;
+  const CarSpec& s = spec_;
+  DriveInput in = controllable_ ? input_ : DriveInput{0, 0, 0, 1};
+  float v = forwardSpeed();
+  float speedAbs = std::abs(v);
+  Gearbox::Output g = gearbox_.update(in, v, engineOn_);
+  brakeInput_ = g.brake;
+
+  // Engine: constant pull at low speed, then limited by power, fading out at top speed.
+  float driveForce = 0;
+  if (g.drive != 0) {
+    float top = (g.drive > 0 ? s.topSpeedKmh : s.reverseTopSpeedKmh) / 3.6f;
+    bool withMotion = (g.drive > 0) == (v > 0);
+    float available = std::min(s.maxDriveForce, s.powerKw * 1000.0f / std::max(speedAbs, 1.0f));
+    float fade = withMotion ? std::clamp((top - speedAbs) / (0.08f * top), 0.0f, 1.0f) : 1.0f;
+    driveForce = g.drive * available * fade;
+  }
+  int driven = 0;
+  for (int i = 0; i < kWheels; ++i) driven += isDriven(i);
+
+  // Steering narrows with speed and turns at a limited rate.
+  float fade = std::clamp(speedAbs * 3.6f / s.steerFadeKmh, 0.0f, 1.0f);
+  float maxSteer = s.maxSteerDeg + (s.highSpeedSteerDeg - s.maxSteerDeg) * fade;
+  float target = in.steer * maxSteer;
+  float stepDeg = s.steerRateDeg * dt;
+  steerDeg_ += std::clamp(target - steerDeg_, -stepDeg, stepDeg);
+
+  float serviceBrake = g.brake * s.brakeForce;
+  if (g.drive == 0 && g.brake == 0) serviceBrake = s.coastForce;
+  for (int i = 0; i < kWheels; ++i) {
+    bool rear = i >= 2;
+    vehicle_->setSteeringValue(rear ? 0.0f : steerDeg_ * kDegToRad, i);
+    float engine = isDriven(i) && driven > 0 ? driveForce / static_cast<float>(driven) : 0.0f;
+    float brake = serviceBrake / kWheels + (rear ? in.handbrake * s.handbrakeForce * 0.5f : 0.0f);
+    // Bullet ignores the brake of a wheel that has engine force; braking wins.
+    if (brake > s.coastForce / kWheels + 1.0f) engine = 0;
+    vehicle_->applyEngineForce(engine, i);
+    vehicle_->setBrake(engine != 0 ? 0.0f : brake * dt, i);
+    btWheelInfo& w = vehicle_->getWheelInfo(i);
+    w.m_frictionSlip = rear && in.handbrake > 0.5f ? s.handbrakeGrip : s.grip;
+  }
+
+  // Air drag on the horizontal motion.
+  btVector3 vel = chassis->getLinearVelocity();
+  btVector3 flat(vel.x(), 0, vel.z());
+  float flatSpeed = flat.length();
+  if (flatSpeed > 0.01f) chassis->applyCentralImpulse(-flat * (s.dragCoefficient * flatSpeed * dt));
+
+  vehicle_->updateVehicle(dt);
+  for (int i = 0; i < kWheels; ++i) spin_[i] = std::fmod(spin_[i] + v / s.wheelRadius * dt, 6.2831853f);
+}
+
+WheelPose CarModel::wheelLocalPose(int index) const {
+  WheelPose p;
+  if (index < 0 || index >= kWheels) return p;
+  const btWheelInfo& w = vehicle_->getWheelInfo(index);
+  btVector3 c = w.m_chassisConnectionPointCS + w.m_wheelDirectionCS * w.m_raycastInfo.m_suspensionLength;
+  p.position = fromBt(c) + Vec3{0, spec_.centerOfMassHeight, 0};
+  p.front = index < 2;
+  p.grounded = w.m_raycastInfo.m_isInContact;
+  float steer = p.front ? steerDeg_ : 0.0f;
+  p.rotation = Quat::axisAngle({0, 1, 0}, steer) * Quat::axisAngle({1, 0, 0}, spin_[index] * kRadToDeg);
+  return p;
+}
+
+WheelPose CarModel::wheelPose(int index) const {
+  WheelPose p = wheelLocalPose(index);
+  Quat q = rotation();
+  p.position = position() + q.rotate(p.position);
+  p.rotation = q * p.rotation;
+  return p;
+}
+
+}  // namespace ks

@@ -1,0 +1,101 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/Math.h"
+#include "physics/BodyId.h"
+#include "vehicle/CarSpec.h"
+#include "vehicle/DriveInput.h"
+#include "vehicle/Gearbox.h"
+
+class btRaycastVehicle;
+
+namespace ks {
+
+class PhysicsWorld;
+class CarRaycaster;
+
+/// Where a wheel is, for drawing: a wheel mesh has its axle along its local X.
+struct WheelPose {
+  Vec3 position{};
+  Quat rotation{};
+  bool front = false;
+  bool grounded = false;
+};
+
+/// A drivable car: a chassis body in a PhysicsWorld with four ray-cast wheels (Bullet's
+/// raycast vehicle), an engine whose pull falls with speed, brakes, a handbrake, steering that
+/// narrows with speed and an automatic gearbox. It reads its DriveInput only in its own
+/// physics step. Destroy it before the world it lives in.
+class CarModel {
+ public:
+  CarModel(PhysicsWorld& world, const CarSpec& spec, const Vec3& position, const Quat& rotation,
+           std::uint64_t owner = 0);
+  ~CarModel();
+  CarModel(const CarModel&) = delete;
+  CarModel& operator=(const CarModel&) = delete;
+
+  /// The driver's input, applied from the next physics step on.
+  void setInput(const DriveInput& input) { input_ = input.clamped(); }
+  const DriveInput& input() const { return input_; }
+
+  /// Speed along the car's facing in km/h, as a speedometer shows it (never negative).
+  float speed() const;
+  /// Sets the speed along the car's facing, km/h, in the direction of the engaged gear
+  /// (backwards in reverse; a negative value means the other way). Sideways motion is cleared.
+  void setSpeed(float kmh);
+  /// Signed speed along the car's facing, m/s (negative rolling backwards).
+  float forwardSpeed() const;
+  /// The service brake actually applied, 0..1 (in reverse that is the throttle pedal).
+  float brakeInput() const { return brakeInput_; }
+  /// 1.. forward gear, 0 neutral (engine off), -1 reverse.
+  int driveDirection() const { return engineOn_ ? gearbox_.direction() : 0; }
+  /// Engine speed within the gear, 0..1.
+  float engineRevs() const { return gearbox_.revs(); }
+  /// Front wheel angle, degrees, positive to the right.
+  float steerAngle() const { return steerDeg_; }
+
+  /// With control off the car ignores its input and holds itself with the handbrake.
+  void setControllable(bool on) { controllable_ = on; }
+  bool controllable() const { return controllable_; }
+  /// Engine off: no drive, gearbox in neutral.
+  void setEngineRunning(bool on) { engineOn_ = on; }
+  bool engineRunning() const { return engineOn_; }
+
+  /// Puts the car at rest at a pose (respawn); steering and gearbox start afresh.
+  void place(const Vec3& position, const Quat& rotation);
+  Vec3 position() const;
+  Quat rotation() const;
+  BodyId body() const { return body_; }
+  const CarSpec& spec() const { return spec_; }
+
+  static constexpr int kWheels = 4;  ///< Front left, front right, rear left, rear right.
+  WheelPose wheelPose(int index) const;
+  /// Wheel pose relative to the car's origin (for wheels drawn as child objects).
+  WheelPose wheelLocalPose(int index) const;
+
+  /// Advances the controls and the vehicle by one step; Bullet calls it during the world step.
+  void physicsStep(float dt);
+
+ private:
+  class StepAction;
+  void addWheels();
+  bool isDriven(int wheel) const;
+
+  PhysicsWorld& world_;
+  CarSpec spec_;
+  BodyId body_;
+  std::unique_ptr<CarRaycaster> raycaster_;
+  std::unique_ptr<btRaycastVehicle> vehicle_;
+  std::unique_ptr<StepAction> action_;
+  Gearbox gearbox_;
+  DriveInput input_;
+  bool controllable_ = true;
+  bool engineOn_ = true;
+  float brakeInput_ = 0;
+  float steerDeg_ = 0;
+  std::array<float, kWheels> spin_{};
+};
+
+}  // namespace ks

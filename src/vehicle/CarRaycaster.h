@@ -1,0 +1,23 @@
+#pragma once
+#include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
+
+class btDynamicsWorld;
+class btCollisionObject;
+
+namespace ks {
+
+/// Wheel rays that hit solid ground only: never the car's own body and never a trigger zone
+/// (a checkpoint lying on the road must not lift the wheels off it).
+class CarRaycaster : public btVehicleRaycaster {
+ public:
+  CarRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis)
+      : world_(world), chassis_(chassis) {}
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override;
+
+ private:
+  btDynamicsWorld& world_;
+  const btCollisionObject* chassis_;
+};
+
+}  // namespace ks

@@ -1,0 +1,60 @@
+#pragma once
+#include "engine/Math.h"
+
+namespace ks {
+
+enum class DriveWheels { Front, Rear, All };
+
+/// Dimensions and handling of one car. Metres, kilograms, newtons, km/h, degrees.
+/// The car's origin is on the ground under the middle of its body, facing +Z.
+struct CarSpec {
+  int number = 1;
+  // Body: a lower box from `bodyBottom` up, and a cabin box on top of it.
+  Vec3 bodySize{1.8f, 0.75f, 4.4f};
+  float bodyBottom = 0.28f;
+  Vec3 cabinSize{1.6f, 0.55f, 2.3f};
+  float cabinOffsetZ = -0.25f;
+  float mass = 1150;
+  float centerOfMassHeight = 0.42f;
+  // Wheels: axles at +-wheelBase/2, wheel centres +-track/2 apart sideways.
+  float wheelRadius = 0.32f;
+  float wheelWidth = 0.22f;
+  float wheelBase = 2.6f;
+  float track = 1.52f;
+  float suspensionRest = 0.22f;
+  float suspensionStiffness = 32;  ///< Per unit of chassis mass, as Bullet's vehicle counts it.
+  float dampingCompression = 2.6f;
+  float dampingRelaxation = 3.6f;
+  float rollInfluence = 0.05f;
+  // Drive.
+  DriveWheels drive = DriveWheels::Front;
+  float powerKw = 70;
+  float maxDriveForce = 5200;  ///< Total at the wheels, at low speed.
+  float topSpeedKmh = 110;
+  float reverseTopSpeedKmh = 22;
+  float brakeForce = 9000;      ///< Total with the brake fully pressed.
+  float handbrakeForce = 6000;  ///< Rear wheels, fully pulled.
+  float coastForce = 250;       ///< Engine braking with no pedal pressed.
+  float dragCoefficient = 0.42f;  ///< Air drag force = this * v^2 (v in m/s).
+  // Grip and steering.
+  float grip = 2.4f;            ///< Tyre friction slip.
+  float handbrakeGrip = 1.1f;   ///< Rear tyres while the handbrake is pulled.
+  float maxSteerDeg = 36;       ///< At a standstill.
+  float highSpeedSteerDeg = 9;  ///< At `steerFadeKmh` and above.
+  float steerFadeKmh = 90;
+  float steerRateDeg = 160;  ///< How fast the front wheels turn, degrees per second.
+
+  /// Cars 1 to 4 (out-of-range numbers give the nearest car).
+  static CarSpec forNumber(int number);
+  /// The long bus of the bus level.
+  static CarSpec bus();
+
+  float length() const { return bodySize.z; }
+  float width() const { return bodySize.x; }
+  /// Height of the roof above the ground.
+  float height() const { return bodyBottom + bodySize.y + cabinSize.y; }
+  /// Where the rear axle is along the car, relative to its origin.
+  float rearAxleZ() const { return -0.5f * wheelBase; }
+};
+
+}  // namespace ks

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace ks {
+
+/// Which on-screen control set drives the car: pedals and steer buttons, device tilt, or a
+/// steering wheel. Keyboard and gamepad work in every layout.
+enum class ControlLayout { Buttons = 0, Tilt = 1, Wheel = 2 };
+
+/// The package-wide control layout setting, read by every on-screen control set.
+class ControlSettings {
+ public:
+  static ControlLayout layout() { return layout_; }
+  static void setLayout(ControlLayout layout) { layout_ = layout; }
+  /// Maps a stored integer to a layout; unknown values fall back to Buttons.
+  static ControlLayout fromInt(int value);
+
+ private:
+  static inline ControlLayout layout_ = ControlLayout::Buttons;
+};
+
+}  // namespace ks

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "CarTestWorld.h"
+
+namespace ks {
+namespace {
+
+using test::CarWorld;
+
+TEST(CarModel, SettlesOnItsWheelsAtGroundLevel) {
+  for (int n = 1; n <= 4; ++n) {
+    CarWorld w(n);
+    w.drive({}, 3);
+    SCOPED_TRACE(n);
+    EXPECT_NEAR(w.car->position().y, 0.0f, 0.03f);
+    EXPECT_LT(w.car->speed(), 0.2f);
+    for (int i = 0; i < CarModel::kWheels; ++i) {
+      WheelPose p = w.car->wheelPose(i);
+      EXPECT_TRUE(p.grounded);
+      EXPECT_NEAR(p.position.y, w.car->spec().wheelRadius, 0.03f);
+    }
+  }
+}
+
+TEST(CarModel, ThrottleDrivesForwardAndSpeedTopsOut) {
+  CarWorld w;
+  w.drive({1, 0, 0, 0}, 2);
+  EXPECT_GT(w.car->position().z, 3.0f);
+  EXPECT_NEAR(w.car->position().x, 0.0f, 0.1f);
+  EXPECT_GE(w.car->driveDirection(), 1);
+  w.drive({1, 0, 0, 0}, 40);
+  float top = w.car->spec().topSpeedKmh;
+  EXPECT_GT(w.car->speed(), top * 0.9f);
+  EXPECT_LT(w.car->speed(), top * 1.02f);
+  EXPECT_EQ(w.car->driveDirection(), Gearbox::kForwardGears);
+}
+
+TEST(CarModel, SteeringRightTurnsRightAndNarrowsWithSpeed) {
+  CarWorld w;
+  w.drive({0.5f, 0, 1, 0}, 2);
+  EXPECT_GT(w.car->position().x, 0.5f);
+  EXPECT_GT(w.car->rotation().yawDegrees(), 10.0f);
+  float slowAngle = w.car->steerAngle();
+  CarWorld fast;
+  fast.drive({1, 0, 0, 0}, 12);
+  fast.drive({1, 0, 1, 0}, 1);
+  EXPECT_GT(slowAngle, 0.0f);
+  EXPECT_LT(fast.car->steerAngle(), slowAngle * 0.6f);
+}
+
+TEST(CarModel, WritingSpeedReadsBackAtOnce) {
+  CarWorld w;
+  w.drive({}, 1);
+  w.car->setSpeed(10);
+  EXPECT_NEAR(w.car->speed(), 10.0f, 1e-3f);
+  w.world.step(0.02f);
+  EXPECT_NEAR(w.car->speed(), 10.0f, 0.3f);
+  Vec3 v = w.world.linearVelocity(w.car->body());
+  EXPECT_GT(v.z, 0.0f);
+  w.car->setSpeed(0);
+  EXPECT_NEAR(w.car->speed(), 0.0f, 1e-4f);
+}
+
+TEST(CarModel, BrakingToAStandstillEngagesReverseAndBacksUp) {
+  CarWorld w;
+  w.drive({1, 0, 0, 0}, 2);
+  ASSERT_GE(w.car->driveDirection(), 1);
+  w.drive({0, 1, 0, 0}, 0.5f);
+  EXPECT_GT(w.car->brakeInput(), 0.9f);
+  float zStop = w.car->position().z;
+  w.drive({0, 1, 0, 0}, 3);  // holding the brake: stops, then reverses
+  EXPECT_EQ(w.car->driveDirection(), -1);
+  EXPECT_LT(w.car->position().z, zStop - 1.0f);
+  EXPECT_LT(w.car->forwardSpeed(), -1.0f);
+  EXPECT_LE(w.car->speed(), w.car->spec().reverseTopSpeedKmh * 1.02f);
+  // In reverse the brake pedal drives, so no brake is applied.
+  EXPECT_EQ(w.car->brakeInput(), 0.0f);
+  // The throttle now brakes, and at a standstill engages drive again.
+  w.drive({1, 0, 0, 0}, 0.3f);
+  EXPECT_GT(w.car->brakeInput(), 0.9f);
+  w.drive({1, 0, 0, 0}, 3);
+  EXPECT_GE(w.car->driveDirection(), 1);
+  EXPECT_GT(w.car->forwardSpeed(), 1.0f);
+}
+
+TEST(CarModel, HandbrakeStopsTheCarWithoutEngagingReverse) {
+  CarWorld w;
+  w.drive({1, 0, 0, 0}, 2);
+  w.drive({0, 0, 0, 1}, 4);
+  EXPECT_LT(w.car->speed(), 0.5f);
+  EXPECT_GE(w.car->driveDirection(), 1);
+}
+
+TEST(CarModel, CarsOfDifferentNumbersHandleDifferently) {
+  float reached[4];
+  for (int n = 1; n <= 4; ++n) {
+    CarWorld w(n);
+    w.drive({1, 0, 0, 0}, 4);
+    reached[n - 1] = w.car->speed();
+  }
+  EXPECT_GT(reached[2], reached[0]);  // the sports car pulls harder than the hatchback
+  EXPECT_NE(reached[1], reached[3]);
+  EXPECT_NE(CarSpec::forNumber(1).mass, CarSpec::forNumber(4).mass);
+  EXPECT_NE(CarSpec::forNumber(2).grip, CarSpec::forNumber(3).grip);
+  EXPECT_EQ(CarSpec::forNumber(9).number, 4);
+  EXPECT_EQ(CarSpec::forNumber(-1).number, 1);
+}
+
+TEST(CarModel, InputIsReadOnlyInThePhysicsStep) {
+  CarWorld w;
+  w.drive({}, 1);
+  Vec3 before = w.car->position();
+  w.car->setInput({1, 0, 0, 0});
+  EXPECT_EQ(w.car->position(), before);
+  EXPECT_EQ(w.car->forwardSpeed(), 0.0f * w.car->forwardSpeed());  // nothing happened yet
+  w.world.step(0.02f);
+  EXPECT_GT(w.car->forwardSpeed(), 0.0f);
+}
+
+TEST(CarModel, UncontrollableCarIgnoresInputAndHolds) {
+  CarWorld w;
+  w.car->setControllable(false);
+  w.drive({1, 0, 1, 0}, 2);
+  EXPECT_LT(w.car->speed(), 0.3f);
+  EXPECT_NEAR(w.car->position().z, 0.0f, 0.1f);
+  w.car->setEngineRunning(false);
+  EXPECT_EQ(w.car->driveDirection(), 0);
+}
+
+TEST(CarModel, PlaceRespawnsAtRest) {
+  CarWorld w;
+  w.drive({1, 0, 0.3f, 0}, 3);
+  w.car->place({10, 0, -5}, Quat::euler(0, 90, 0));
+  EXPECT_EQ(w.car->speed(), 0.0f);
+  w.drive({}, 1);
+  EXPECT_NEAR(w.car->position().x, 10.0f, 0.05f);
+  EXPECT_NEAR(w.car->rotation().yawDegrees(), 90.0f, 0.5f);
+}
+
+TEST(CarModel, WheelsOnTheirCornersAndTheCarBodyIsAZoneTarget) {
+  CarWorld w;
+  w.drive({}, 1);
+  const CarSpec& s = w.car->spec();
+  WheelPose fl = w.car->wheelLocalPose(0), rr = w.car->wheelLocalPose(3);
+  EXPECT_NEAR(fl.position.x, -0.5f * s.track, 1e-4f);
+  EXPECT_NEAR(fl.position.z, 0.5f * s.wheelBase, 1e-4f);
+  EXPECT_NEAR(rr.position.x, 0.5f * s.track, 1e-4f);
+  EXPECT_NEAR(rr.position.z, -0.5f * s.wheelBase, 1e-4f);
+  EXPECT_TRUE(fl.front);
+  EXPECT_FALSE(rr.front);
+  // A zone lying flat on the road does not lift the wheels, and sees the car's body.
+  BodyDesc z;
+  z.type = BodyType::Zone;
+  z.shape = Shape::box({3, 0.3f, 1});
+  z.position = {0, 0.3f, 8};
+  z.owner = 77;
+  w.world.add(z);
+  int enters = 0;
+  for (int i = 0; i < 250; ++i) {
+    w.car->setInput({0.4f, 0, 0, 0});
+    for (const PhysicsEvent& e : w.world.step(0.02f))
+      if (e.type == PhysicsEventType::ZoneEnter && e.ownerA == 77 && e.ownerB == 42) ++enters;
+    for (int k = 0; k < CarModel::kWheels; ++k) EXPECT_TRUE(w.car->wheelPose(k).grounded);
+  }
+  EXPECT_EQ(enters, 1);
+  EXPECT_GT(w.car->position().z, 12.0f);
+}
+
+}  // namespace
+}  // namespace ks

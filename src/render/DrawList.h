@@ -3,7 +3,7 @@
 // Everything is a value; nothing here points into the engine.
 #include <cstdint>
 #include <string>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -152,7 +152,18 @@ struct UiText {
   Vec2 shadowOffset{2, 2};
 };
 
-using UiItem = std::variant<UiQuad, UiText>;
+enum class UiKind : uint8_t { Quad, Text };
+
+/// One UI element: a quad or a text (a plain tagged pair rather than a variant, so lists of
+/// them copy and move as simply as their members).
+struct UiItem {
+  UiKind kind = UiKind::Quad;
+  UiQuad quad;  ///< when kind is Quad
+  UiText text;  ///< when kind is Text
+  UiItem() = default;
+  UiItem(const UiQuad& q) : kind(UiKind::Quad), quad(q) {}
+  UiItem(UiText t) : kind(UiKind::Text), text(std::move(t)) {}
+};
 
 /// One frame.
 struct DrawList {

@@ -64,8 +64,8 @@ void UiRenderer::draw(const std::vector<UiItem>& items, int windowW, int windowH
     vertices_.clear();
     bool overflow = false;
     for (const UiItem& item : items) {
-      if (const auto* q = std::get_if<UiQuad>(&item)) appendUiQuad(vertices_, *q);
-      else if (!appendText(vertices_, std::get<UiText>(item))) overflow = true;
+      if (item.kind == UiKind::Quad) appendUiQuad(vertices_, item.quad);
+      else if (!appendText(vertices_, item.text)) overflow = true;
     }
     if (!overflow) break;
     atlas_.clear();

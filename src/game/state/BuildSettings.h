@@ -1,0 +1,36 @@
+#pragma once
+// The build's outbound links and ad ids, read once at start-up from assets/settings.json.
+#include <array>
+#include <string>
+
+namespace ks {
+
+struct BuildSettings {
+  std::string storeAppPrefix;  ///< the store's app-details link; the application id follows it
+  std::string applicationId;
+  std::string publisherPage1, publisherPage2;
+  std::string privacyPage1, privacyPage2;
+  std::array<std::string, 6> siblingGame;  ///< store pages of sibling games A..F
+  std::string adAppId;
+  std::string adUnitTopLeft, adUnitTopRight, adUnitBottomLeft, adUnitBottomRight;
+  std::string adUnitInterstitial;
+  /// Off with --no-ads or the player's "NoAds" = 1: the ad manager then removes itself.
+  bool adsEnabled = true;
+
+  /// This game's own store page: prefix + application id.
+  std::string ownStorePage() const { return storeAppPrefix + applicationId; }
+};
+
+/// The settings loaded by loadBuildSettings (or set by a test).
+const BuildSettings& buildSettings();
+/// Reads <assetDir>/settings.json. A missing file, a missing or empty value, or a link that is not
+/// a plain http/https link throws std::runtime_error naming the file and the setting.
+void loadBuildSettings(const std::string& assetDir);
+/// Parses settings from JSON text; `source` names the file in error messages.
+BuildSettings parseBuildSettings(const std::string& text, const std::string& source);
+/// Replaces the settings in use (tests, and the --no-ads switch).
+void setBuildSettingsForTest(BuildSettings s);
+/// Switches the ad manager on or off for the rest of the run.
+void setAdsEnabled(bool on);
+
+}  // namespace ks

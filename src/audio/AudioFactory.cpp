@@ -9,7 +9,7 @@ namespace ks {
 
 std::unique_ptr<AudioBackend> makeAudio(bool headless, const AudioLogFn& log,
                                         std::shared_ptr<const ClipLibrary> clips) {
-  if (!clips) clips = std::make_shared<const ClipLibrary>();
+  if (!clips) clips = ClipLibrary::standard();
   auto silent = [&](std::string_view why) -> std::unique_ptr<AudioBackend> {
     if (log) log("sound: off (" + std::string(why) + ")");
     return std::make_unique<RecordingAudio>(clips);

@@ -5,8 +5,14 @@
 
 namespace ks {
 
-ClipLibrary::ClipLibrary(int sampleRate) : rate_(sampleRate), clips_(synthesiseEffects(sampleRate)) {
+ClipLibrary::ClipLibrary(int sampleRate)
+    : rate_(sampleRate), clips_(synthesiseEffects(sampleRate)) {
   for (AudioClip& loop : synthesiseMusic(sampleRate)) clips_.push_back(std::move(loop));
+}
+
+std::shared_ptr<const ClipLibrary> ClipLibrary::standard() {
+  static const std::shared_ptr<const ClipLibrary> clips = std::make_shared<const ClipLibrary>();
+  return clips;
 }
 
 const AudioClip* ClipLibrary::find(std::string_view name) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ class ClipLibrary {
 
   /// Synthesises all effects and music loops.
   explicit ClipLibrary(int sampleRate = kSampleRate);
+  /// The clips at the standard rate, synthesised on first use and shared after that: they
+  /// never change, and every runtime of a test run would otherwise make them again.
+  static std::shared_ptr<const ClipLibrary> standard();
 
   /// The clip of that name, or nullptr.
   const AudioClip* find(std::string_view name) const;

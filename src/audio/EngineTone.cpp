@@ -39,8 +39,8 @@ float EngineTone::nextSample() {
 
   // A low-pass that opens up with the revs: dull at idle, brighter when pushed.
   const float cutoff = 500.0f + 2200.0f * current_;
-  const float a = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * cutoff /
-                                  static_cast<float>(rate_));
+  const float a =
+      1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * cutoff / static_cast<float>(rate_));
   filtered_ += a * (s - filtered_);
 
   phase_ += freq / rate_;

@@ -151,8 +151,10 @@ int MixerAudio::start(int source, const Clip& clip, bool loop, bool main, float 
   if (ch < 0) return -1;
   channels_[static_cast<size_t>(ch)] = {source, main, shotVolume, clip.gain, clip.chunk};
   // While the listener is paused a new sound starts held: silent until it is paused.
-  if (paused_) Mix_Volume(ch, 0);
-  else applyVolume(ch);
+  if (paused_)
+    Mix_Volume(ch, 0);
+  else
+    applyVolume(ch);
   if (engine) Mix_RegisterEffect(ch, &MixerAudio::engineEffect, nullptr, engine);
   if (Mix_PlayChannel(ch, clip.chunk, loop ? -1 : 0) < 0) {
     if (engine) Mix_UnregisterEffect(ch, &MixerAudio::engineEffect);
@@ -231,8 +233,10 @@ void MixerAudio::setListenerVolume(float volume) {
 void MixerAudio::setListenerPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 std::vector<std::string> MixerAudio::clipNames() const { return library_->names(); }

@@ -60,16 +60,39 @@ void renderDrums(SynthBuffer& out, std::string_view pattern, double stepSeconds,
     const double t = step * stepSeconds;
     const auto seed = static_cast<uint32_t>(1000 + step);
     if (hit == 'k') {
-      out.addTone({.start = t, .length = 0.16, .freq = 150, .freqEnd = 42, .amp = 0.55f * level,
-                   .attack = 0.001, .release = 0.04, .decay = 0.06});
+      out.addTone({.start = t,
+                   .length = 0.16,
+                   .freq = 150,
+                   .freqEnd = 42,
+                   .amp = 0.55f * level,
+                   .attack = 0.001,
+                   .release = 0.04,
+                   .decay = 0.06});
     } else if (hit == 's') {
-      out.addNoise({.start = t, .length = 0.14, .amp = 0.35f * level, .release = 0.04,
-                    .decay = 0.045, .lowpass = 0.55f, .seed = seed});
-      out.addTone({.start = t, .length = 0.08, .freq = 210, .freqEnd = 160, .wave = Wave::Triangle,
-                   .amp = 0.2f * level, .release = 0.02, .decay = 0.03});
+      out.addNoise({.start = t,
+                    .length = 0.14,
+                    .amp = 0.35f * level,
+                    .release = 0.04,
+                    .decay = 0.045,
+                    .lowpass = 0.55f,
+                    .seed = seed});
+      out.addTone({.start = t,
+                   .length = 0.08,
+                   .freq = 210,
+                   .freqEnd = 160,
+                   .wave = Wave::Triangle,
+                   .amp = 0.2f * level,
+                   .release = 0.02,
+                   .decay = 0.03});
     } else if (hit == 'h') {
-      out.addNoise({.start = t, .length = 0.035, .amp = 0.18f * level, .release = 0.015,
-                    .decay = 0.012, .lowpass = 0.5f, .highpass = true, .seed = seed});
+      out.addNoise({.start = t,
+                    .length = 0.035,
+                    .amp = 0.18f * level,
+                    .release = 0.015,
+                    .decay = 0.012,
+                    .lowpass = 0.5f,
+                    .highpass = true,
+                    .seed = seed});
     }
   }
 }
@@ -77,7 +100,7 @@ void renderDrums(SynthBuffer& out, std::string_view pattern, double stepSeconds,
 struct Song {
   const char* name;
   double bpm;
-  std::vector<Chord> chords;  // one per bar
+  std::vector<Chord> chords;        // one per bar
   std::vector<const char*> melody;  // one string of 16 steps per bar
   const char* drums;
   bool busyBass;
@@ -93,7 +116,11 @@ AudioClip renderSong(const Song& song, int rate) {
   StepSequence lead;
   for (const char* bar : song.melody) lead.append(StepSequence::parse(bar));
   lead.render(buffer,
-              {.wave = song.leadWave, .amp = 0.2f, .decay = 0.5, .release = 0.04, .vibratoHz = 5.5,
+              {.wave = song.leadWave,
+               .amp = 0.2f,
+               .decay = 0.5,
+               .release = 0.04,
+               .vibratoHz = 5.5,
                .vibratoSemitones = 0.1},
               stepSeconds, totalSteps);
   bassLine(song.chords, song.busyBass)
@@ -107,24 +134,22 @@ AudioClip renderSong(const Song& song, int rate) {
 }
 
 // Chord roots sit in the fourth octave; the bass plays them two octaves down.
-constexpr Chord C{60, false}, G{55, false}, F{53, false}, Am{57, true}, Dm{62, true},
-    Bb{58, false};
+constexpr Chord C{60, false}, G{55, false}, F{53, false}, Am{57, true}, Dm{62, true}, Bb{58, false};
 
-const Song kMenu{
-    "music_menu",
-    112,
-    {C, G, Am, F, C, G, F, G},
-    {"E5 - G5 - C6 - - - B5 - G5 - E5 - - -", "D5 - G5 - B5 - - - A5 - G5 - D5 - - -",
-     "A5 - - - G5 - E5 - C5 - E5 - A5 - - -", "F5 - - - E5 - F5 - A5 - - - G5 - - -",
-     "E5 - G5 - C6 - - - D6 - C6 - G5 - - -", "B5 - - - A5 - G5 - D5 - G5 - B5 - - -",
-     "A5 - - - C6 - A5 - F5 - - - E5 - F5 -", "G5 - - - - - - - D5 - . . G5 - . ."},
-    "k . h . s . h . k . h . s . h h",
-    true,
-    Wave::Pulse25,
-    0.8f};
+const Song kMenu{"music1",
+                 112,
+                 {C, G, Am, F, C, G, F, G},
+                 {"E5 - G5 - C6 - - - B5 - G5 - E5 - - -", "D5 - G5 - B5 - - - A5 - G5 - D5 - - -",
+                  "A5 - - - G5 - E5 - C5 - E5 - A5 - - -", "F5 - - - E5 - F5 - A5 - - - G5 - - -",
+                  "E5 - G5 - C6 - - - D6 - C6 - G5 - - -", "B5 - - - A5 - G5 - D5 - G5 - B5 - - -",
+                  "A5 - - - C6 - A5 - F5 - - - E5 - F5 -", "G5 - - - - - - - D5 - . . G5 - . ."},
+                 "k . h . s . h . k . h . s . h h",
+                 true,
+                 Wave::Pulse25,
+                 0.8f};
 
 const Song kDrive{
-    "music_drive",
+    "music2",
     140,
     {Am, F, C, G, Am, F, C, G},
     {"A4 - C5 - E5 - A5 - G5 - E5 - C5 - E5 -", "F5 - - - E5 - C5 - A4 - C5 - F5 - - -",
@@ -136,16 +161,15 @@ const Song kDrive{
     Wave::Square,
     1.0f};
 
-const Song kCalm{
-    "music_calm",
-    92,
-    {F, Dm, Bb, C},
-    {"A5 - - - - - C6 - - - A5 - G5 - F5 -", "F5 - - - - - A5 - - - F5 - E5 - D5 -",
-     "D5 - - - F5 - - - Bb5 - - - A5 - G5 -", "E5 - - - - - G5 - - - - - . . . ."},
-    "k . . . h . . . k . k . h . . .",
-    false,
-    Wave::Triangle,
-    0.6f};
+const Song kCalm{"music3",
+                 92,
+                 {F, Dm, Bb, C},
+                 {"A5 - - - - - C6 - - - A5 - G5 - F5 -", "F5 - - - - - A5 - - - F5 - E5 - D5 -",
+                  "D5 - - - F5 - - - Bb5 - - - A5 - G5 -", "E5 - - - - - G5 - - - - - . . . ."},
+                 "k . . . h . . . k . k . h . . .",
+                 false,
+                 Wave::Triangle,
+                 0.6f};
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 
 namespace ks {
 
-/// Synthesises the background music loops at `sampleRate`: "music_menu" (bright, C major),
-/// "music_drive" (driving, A minor) and "music_calm" (slow, F major). Each loop is a whole
+/// Synthesises the background music loops at `sampleRate`: "music1" (bright, C major),
+/// "music2" (driving, A minor) and "music3" (slow, F major). Each loop is a whole
 /// number of bars whose note tails wrap to the start, so it repeats without a seam.
 std::vector<AudioClip> synthesiseMusic(int sampleRate);
 

@@ -9,8 +9,7 @@ namespace ks {
 RecordingAudio::RecordingAudio(std::shared_ptr<const ClipLibrary> clips)
     : clips_(std::move(clips)) {}
 
-void RecordingAudio::record(std::string what, int source, std::string clip, float value,
-                            bool ok) {
+void RecordingAudio::record(std::string what, int source, std::string clip, float value, bool ok) {
   calls_.push_back({std::move(what), source, std::move(clip), value, ok});
 }
 
@@ -44,7 +43,8 @@ bool RecordingAudio::playOneShot(int source, std::string_view clip, float volume
   const bool ok = it != sources_.end() && found != nullptr;
   record("one-shot", source, std::string(clip), saneVolume(volume), ok);
   if (!ok) return false;
-  it->second.oneShots.push_back(Sound{found->name, found->seconds(), 0.0, false, saneVolume(volume)});
+  it->second.oneShots.push_back(
+      Sound{found->name, found->seconds(), 0.0, false, saneVolume(volume)});
   return true;
 }
 

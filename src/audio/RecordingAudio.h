@@ -30,9 +30,9 @@ class RecordingAudio : public AudioBackend {
     bool exists = false;
     std::string clip;  ///< main sound, empty when none
     bool loop = false;
-    bool playing = false;  ///< main sound or a one-shot not finished
-    bool paused = false;   ///< playing, but held by the listener pause
-    double position = 0.0; ///< seconds into the main sound
+    bool playing = false;   ///< main sound or a one-shot not finished
+    bool paused = false;    ///< playing, but held by the listener pause
+    double position = 0.0;  ///< seconds into the main sound
     float volume = 1.0f;
     float rev = 0.0f;
     /// Volume the main sound would be heard at now (0 when stopped, paused or muted).

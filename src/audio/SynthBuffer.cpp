@@ -10,12 +10,12 @@ SynthBuffer::SynthBuffer(int sampleRate, double seconds, bool looping)
       looping_(looping),
       data_(static_cast<size_t>(std::max(0.0, std::round(seconds * sampleRate))), 0.0f) {}
 
-float SynthBuffer::envelope(double t, double length, double attack, double release,
-                            double decay) {
+float SynthBuffer::envelope(double t, double length, double attack, double release, double decay) {
   double level = 1.0;
   if (attack > 0.0 && t < attack) level = t / attack;
   const double untilEnd = length - t;
-  if (release > 0.0 && untilEnd < release) level = std::min(level, std::max(0.0, untilEnd / release));
+  if (release > 0.0 && untilEnd < release)
+    level = std::min(level, std::max(0.0, untilEnd / release));
   if (decay > 0.0) level *= std::exp(-t / decay);
   return static_cast<float>(level);
 }

@@ -16,9 +16,9 @@ struct Tone {
   double freqEnd = 0.0;  ///< exponential sweep target; 0 keeps `freq`
   Wave wave = Wave::Sine;
   float amp = 0.5f;
-  double attack = 0.005;   ///< linear fade-in, seconds
-  double release = 0.02;   ///< linear fade-out at the end, seconds
-  double decay = 0.0;      ///< exponential decay time constant, seconds; 0 holds the level
+  double attack = 0.005;  ///< linear fade-in, seconds
+  double release = 0.02;  ///< linear fade-out at the end, seconds
+  double decay = 0.0;     ///< exponential decay time constant, seconds; 0 holds the level
   double vibratoHz = 0.0;
   double vibratoSemitones = 0.0;
 };
@@ -31,9 +31,9 @@ struct NoiseBurst {
   double attack = 0.001;
   double release = 0.02;
   double decay = 0.0;
-  float lowpass = 1.0f;     ///< one-pole smoothing at the start, 0..1 (1 = white noise)
-  float lowpassEnd = -1.0f; ///< smoothing at the end (sweeps linearly); below 0 keeps `lowpass`
-  bool highpass = false;    ///< keep only what the low-pass removes (a hiss or tick)
+  float lowpass = 1.0f;      ///< one-pole smoothing at the start, 0..1 (1 = white noise)
+  float lowpassEnd = -1.0f;  ///< smoothing at the end (sweeps linearly); below 0 keeps `lowpass`
+  bool highpass = false;     ///< keep only what the low-pass removes (a hiss or tick)
   uint32_t seed = 1;
 };
 

@@ -45,8 +45,6 @@ class NoiseSource {
 };
 
 /// Frequency in Hz of a MIDI note number (69 = A4 = 440 Hz).
-inline double noteFrequency(int midiNote) {
-  return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
-}
+inline double noteFrequency(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
 
 }  // namespace ks

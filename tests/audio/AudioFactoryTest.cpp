@@ -16,7 +16,8 @@ class AudioFactoryTest : public ::testing::Test {
   void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
 
   std::unique_ptr<AudioBackend> make(bool headless) {
-    return makeAudio(headless, [this](std::string_view line) { lines_.emplace_back(line); }, clips_);
+    return makeAudio(
+        headless, [this](std::string_view line) { lines_.emplace_back(line); }, clips_);
   }
 
   static std::shared_ptr<const ClipLibrary> clips_;
@@ -45,7 +46,7 @@ TEST_F(AudioFactoryTest, NoDeviceRunsSilentAndSaysWhyOnce) {
   EXPECT_GT(lines_[0].size(), std::string("sound: off ()").size()) << "no reason given";
   // Silent, but the game's calls still work.
   const int s = audio->createSource();
-  EXPECT_TRUE(audio->play(s, "music_menu", true, 1.0f));
+  EXPECT_TRUE(audio->play(s, "music1", true, 1.0f));
   EXPECT_TRUE(audio->isPlaying(s));
 }
 

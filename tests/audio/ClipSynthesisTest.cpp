@@ -57,15 +57,12 @@ TEST_P(ClipShapeTest, IsAudibleUnclippedAndOfSensibleLength) {
 INSTANTIATE_TEST_SUITE_P(
     EveryClip, ClipShapeTest,
     ::testing::Values(ClipCase{"click", 0.01, 0.1, false}, ClipCase{"coin", 0.2, 0.8, false},
-                      ClipCase{"checkpoint", 0.2, 1.0, false},
-                      ClipCase{"engine", 0.5, 2.0, false},
+                      ClipCase{"checkpoint", 0.2, 1.0, false}, ClipCase{"engine", 0.5, 2.0, false},
                       ClipCase{"explosion", 0.8, 3.0, false},
-                      ClipCase{"fireworks", 1.0, 4.0, false},
-                      ClipCase{"typing", 0.01, 0.08, false}, ClipCase{"fail", 0.8, 3.0, false},
-                      ClipCase{"success", 0.8, 3.0, false},
-                      ClipCase{"music_menu", 8.0, 20.0, true},
-                      ClipCase{"music_drive", 8.0, 20.0, true},
-                      ClipCase{"music_calm", 8.0, 20.0, true}),
+                      ClipCase{"fireworks", 1.0, 4.0, false}, ClipCase{"typing", 0.01, 0.08, false},
+                      ClipCase{"fail", 0.8, 3.0, false}, ClipCase{"success", 0.8, 3.0, false},
+                      ClipCase{"music1", 8.0, 20.0, true}, ClipCase{"music2", 8.0, 20.0, true},
+                      ClipCase{"music3", 8.0, 20.0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipLibraryTest, NamesAreUniqueAndFindable) {
@@ -96,7 +93,7 @@ TEST(ClipLibraryTest, OtherRatesKeepDurations) {
 
 TEST(ClipLibraryTest, MusicLoopsAreNotSilentForLong) {
   // A loop with a long hole (a pattern typo read as rests) sounds broken.
-  for (const char* name : {"music_menu", "music_drive", "music_calm"}) {
+  for (const char* name : {"music1", "music2", "music3"}) {
     const AudioClip* clip = library().find(name);
     ASSERT_NE(clip, nullptr);
     const size_t window = static_cast<size_t>(clip->sampleRate) / 4;

@@ -58,9 +58,8 @@ TEST(EngineToneTest, LouderWithRevsAndNeverOverFullScale) {
   EXPECT_GT(rms(idle), 0.03);
   EXPECT_GT(rms(full), rms(idle) * 1.3);
   for (const auto* v : {&idle, &full}) {
-    const float p = std::fabs(*std::max_element(v->begin(), v->end(), [](float a, float b) {
-      return std::fabs(a) < std::fabs(b);
-    }));
+    const float p = std::fabs(*std::max_element(
+        v->begin(), v->end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
     EXPECT_LT(p, 0.98f);
   }
 }
@@ -86,7 +85,9 @@ TEST(EngineToneTest, RevIsHeldToRange) {
   EngineTone tone(kRate);
   const struct {
     float in, out;
-  } cases[] = {{-1.0f, 0.0f}, {0.3f, 0.3f}, {7.0f, 1.0f},
+  } cases[] = {{-1.0f, 0.0f},
+               {0.3f, 0.3f},
+               {7.0f, 1.0f},
                {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                {std::numeric_limits<float>::infinity(), 0.0f}};
   for (const auto& c : cases) {

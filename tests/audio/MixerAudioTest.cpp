@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -54,7 +53,7 @@ TEST_F(MixerAudioTest, OpensAndKnowsEveryClip) {
 
 TEST_F(MixerAudioTest, PlaysAndStopsALoop) {
   const int s = audio_->createSource();
-  ASSERT_TRUE(audio_->play(s, "music_menu", true, 1.0f));
+  ASSERT_TRUE(audio_->play(s, "music1", true, 1.0f));
   EXPECT_TRUE(audio_->isPlaying(s));
   EXPECT_EQ(audio_->activeChannels(), 1);
   audio_->stop(s);
@@ -64,8 +63,8 @@ TEST_F(MixerAudioTest, PlaysAndStopsALoop) {
 
 TEST_F(MixerAudioTest, ReplacingTheMainSoundUsesOneChannel) {
   const int s = audio_->createSource();
-  audio_->play(s, "music_menu", true, 1.0f);
-  audio_->play(s, "music_drive", true, 1.0f);
+  audio_->play(s, "music1", true, 1.0f);
+  audio_->play(s, "music2", true, 1.0f);
   EXPECT_EQ(audio_->activeChannels(), 1);
   EXPECT_EQ(Mix_GetChunk(0) != nullptr, true);
 }
@@ -73,7 +72,7 @@ TEST_F(MixerAudioTest, ReplacingTheMainSoundUsesOneChannel) {
 TEST_F(MixerAudioTest, PauseHoldsEveryChannelAndResumeLetsThemGo) {
   const int music = audio_->createSource();
   const int fx = audio_->createSource();
-  audio_->play(music, "music_drive", true, 1.0f);
+  audio_->play(music, "music2", true, 1.0f);
   audio_->setListenerPaused(true);
   // Started while paused: held too, so the count below cannot race the device.
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(audio_->playOneShot(fx, "coin", 1.0f));
@@ -99,7 +98,7 @@ TEST_F(MixerAudioTest, ListenerVolumeZeroMutesEveryChannel) {
   const int a = audio_->createSource();
   const int b = audio_->createSource();
   audio_->setListenerPaused(true);
-  audio_->play(a, "music_calm", true, 1.0f);
+  audio_->play(a, "music3", true, 1.0f);
   audio_->playOneShot(b, "explosion", 1.0f);
   for (int v : soundingVolumes()) EXPECT_GT(v, 0);
   audio_->setListenerVolume(0.0f);
@@ -116,7 +115,7 @@ TEST_F(MixerAudioTest, ListenerVolumeZeroMutesEveryChannel) {
 TEST_F(MixerAudioTest, SourceVolumeScalesItsChannels) {
   const int s = audio_->createSource();
   audio_->setListenerPaused(true);
-  audio_->play(s, "music_calm", true, 1.0f);
+  audio_->play(s, "music3", true, 1.0f);
   const int full = soundingVolumes().at(0);
   audio_->setSourceVolume(s, 0.5f);
   EXPECT_NEAR(soundingVolumes().at(0), full / 2, 1);
@@ -125,7 +124,7 @@ TEST_F(MixerAudioTest, SourceVolumeScalesItsChannels) {
 TEST_F(MixerAudioTest, DestroyingASourceSilencesOnlyIt) {
   const int a = audio_->createSource();
   const int b = audio_->createSource();
-  audio_->play(a, "music_calm", true, 1.0f);
+  audio_->play(a, "music3", true, 1.0f);
   audio_->play(b, "engine", true, 1.0f);
   audio_->destroySource(a);
   EXPECT_FALSE(audio_->isPlaying(a));

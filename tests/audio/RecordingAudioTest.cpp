@@ -23,12 +23,12 @@ std::shared_ptr<const ClipLibrary> RecordingAudioTest::clips_;
 
 TEST_F(RecordingAudioTest, LoopKeepsPlayingAndWraps) {
   const int s = audio_.createSource();
-  ASSERT_TRUE(audio_.play(s, "music_calm", true, 0.5f));
-  const double len = length("music_calm");
+  ASSERT_TRUE(audio_.play(s, "music3", true, 0.5f));
+  const double len = length("music3");
   audio_.passTime(len + 1.0);
   const auto st = audio_.state(s);
   EXPECT_TRUE(st.playing);
-  EXPECT_EQ(st.clip, "music_calm");
+  EXPECT_EQ(st.clip, "music3");
   EXPECT_TRUE(st.loop);
   EXPECT_NEAR(st.position, 1.0, 1e-6);
   EXPECT_FLOAT_EQ(st.volume, 0.5f);
@@ -47,7 +47,7 @@ TEST_F(RecordingAudioTest, SingleSoundEndsAfterItsLength) {
 TEST_F(RecordingAudioTest, PausedSoundsHoldTheirPlaceAndResumeFromIt) {
   const int music = audio_.createSource();
   const int fx = audio_.createSource();
-  audio_.play(music, "music_drive", true, 1.0f);
+  audio_.play(music, "music2", true, 1.0f);
   audio_.playOneShot(fx, "fireworks", 1.0f);
   audio_.passTime(0.5);
 
@@ -86,7 +86,7 @@ TEST_F(RecordingAudioTest, ListenerVolumeZeroMutesEverySource) {
   const int a = audio_.createSource();
   const int b = audio_.createSource();
   audio_.play(a, "engine", true, 0.8f);
-  audio_.play(b, "music_menu", true, 0.5f);
+  audio_.play(b, "music1", true, 0.5f);
   audio_.setListenerVolume(0.0f);
   EXPECT_FLOAT_EQ(audio_.listenerVolume(), 0.0f);
   EXPECT_FLOAT_EQ(audio_.state(a).audibleVolume, 0.0f);
@@ -115,7 +115,7 @@ TEST_F(RecordingAudioTest, OneShotsOverlapOnOneSource) {
 
 TEST_F(RecordingAudioTest, StopEndsMainSoundAndOneShots) {
   const int s = audio_.createSource();
-  audio_.play(s, "music_menu", true, 1.0f);
+  audio_.play(s, "music1", true, 1.0f);
   audio_.playOneShot(s, "explosion", 1.0f);
   audio_.stop(s);
   EXPECT_FALSE(audio_.isPlaying(s));
@@ -125,9 +125,9 @@ TEST_F(RecordingAudioTest, StopEndsMainSoundAndOneShots) {
 
 TEST_F(RecordingAudioTest, PlayRestartsFromTheBeginning) {
   const int s = audio_.createSource();
-  audio_.play(s, "music_menu", true, 1.0f);
+  audio_.play(s, "music1", true, 1.0f);
   audio_.passTime(3.0);
-  audio_.play(s, "music_menu", true, 1.0f);
+  audio_.play(s, "music1", true, 1.0f);
   EXPECT_DOUBLE_EQ(audio_.state(s).position, 0.0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(RecordingAudioTest, RefusesUnknownClipsAndSources) {
 
 TEST_F(RecordingAudioTest, DestroyedSourceIsGoneAndIdsAreNotReused) {
   const int s = audio_.createSource();
-  audio_.play(s, "music_menu", true, 1.0f);
+  audio_.play(s, "music1", true, 1.0f);
   audio_.destroySource(s);
   EXPECT_FALSE(audio_.isPlaying(s));
   EXPECT_FALSE(audio_.state(s).exists);
@@ -157,8 +157,8 @@ TEST_F(RecordingAudioTest, VolumesAndRevsAreHeldToRange) {
   const int s = audio_.createSource();
   const struct {
     float in, out;
-  } cases[] = {{-0.5f, 0.0f}, {0.25f, 0.25f}, {3.0f, 1.0f},
-               {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+  } cases[] = {
+      {-0.5f, 0.0f}, {0.25f, 0.25f}, {3.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
   for (const auto& c : cases) {
     audio_.setSourceVolume(s, c.in);
     EXPECT_FLOAT_EQ(audio_.state(s).volume, c.out) << c.in;

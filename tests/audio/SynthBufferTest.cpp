@@ -14,7 +14,8 @@ constexpr int kRate = 8000;
 float energy(const SynthBuffer& b, double from, double to) {
   float e = 0.0f;
   const auto& d = b.data();
-  for (size_t i = static_cast<size_t>(from * kRate); i < static_cast<size_t>(to * kRate) && i < d.size(); ++i) {
+  for (size_t i = static_cast<size_t>(from * kRate);
+       i < static_cast<size_t>(to * kRate) && i < d.size(); ++i) {
     e += d[i] * d[i];
   }
   return e;
@@ -23,8 +24,8 @@ float energy(const SynthBuffer& b, double from, double to) {
 TEST(SynthBufferTest, LoopingBufferWrapsTailsToTheStart) {
   SynthBuffer looped(kRate, 1.0, true);
   SynthBuffer plain(kRate, 1.0, false);
-  const Tone tail{.start = 0.9, .length = 0.3, .freq = 200, .amp = 0.5f, .attack = 0.0,
-                  .release = 0.0};
+  const Tone tail{
+      .start = 0.9, .length = 0.3, .freq = 200, .amp = 0.5f, .attack = 0.0, .release = 0.0};
   looped.addTone(tail);
   plain.addTone(tail);
   EXPECT_GT(energy(looped, 0.0, 0.2), 1.0f);
@@ -44,12 +45,17 @@ TEST(SynthBufferTest, ToClipLevelsToTheAskedPeakWithoutClipping) {
 
 TEST(SynthBufferTest, SilentBufferStaysSilent) {
   const AudioClip clip = SynthBuffer(kRate, 0.1).toClip("quiet", 0.9f, 1.0f, false);
-  EXPECT_TRUE(std::all_of(clip.samples.begin(), clip.samples.end(), [](int16_t s) { return s == 0; }));
+  EXPECT_TRUE(
+      std::all_of(clip.samples.begin(), clip.samples.end(), [](int16_t s) { return s == 0; }));
 }
 
 TEST(SynthBufferTest, EnvelopeFadesInAndOut) {
   SynthBuffer b(kRate, 1.0);
-  b.addTone({.length = 1.0, .freq = 50, .wave = Wave::Square, .amp = 1.0f, .attack = 0.2,
+  b.addTone({.length = 1.0,
+             .freq = 50,
+             .wave = Wave::Square,
+             .amp = 1.0f,
+             .attack = 0.2,
              .release = 0.2});
   const auto& d = b.data();
   EXPECT_LT(std::fabs(d[1]), 0.01f);
@@ -63,17 +69,24 @@ struct NoteCase {
 };
 
 TEST(StepSequenceTest, NoteNames) {
-  const NoteCase cases[] = {{"C4", 60}, {"A4", 69}, {"F#5", 78}, {"Bb3", 58}, {"c4", 60},
-                            {"G9", 127}, {"H4", StepSequence::kRest}, {"C", StepSequence::kRest},
-                            {"C44", StepSequence::kRest}, {"#4", StepSequence::kRest},
+  const NoteCase cases[] = {{"C4", 60},
+                            {"A4", 69},
+                            {"F#5", 78},
+                            {"Bb3", 58},
+                            {"c4", 60},
+                            {"G9", 127},
+                            {"H4", StepSequence::kRest},
+                            {"C", StepSequence::kRest},
+                            {"C44", StepSequence::kRest},
+                            {"#4", StepSequence::kRest},
                             {"", StepSequence::kRest}};
   for (const auto& c : cases) EXPECT_EQ(StepSequence::noteNumber(c.name), c.midi) << c.name;
 }
 
 TEST(StepSequenceTest, ParsesHoldsRestsAndTypos) {
   const StepSequence s = StepSequence::parse("  C4 -  . Xq E4\t- ");
-  const std::vector<int> expected{60, StepSequence::kHold, StepSequence::kRest,
-                                  StepSequence::kRest, 64, StepSequence::kHold};
+  const std::vector<int> expected{60, StepSequence::kHold, StepSequence::kRest, StepSequence::kRest,
+                                  64, StepSequence::kHold};
   EXPECT_EQ(s.steps(), expected);
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+// The bridge from the engine's sound data to a backend. Scripts and the scene only touch
+// AudioSource components and the runtime's listener; at the end of every frame this system
+// hands what they asked for to the backend and reports back which sources still sound.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "audio/AudioBackend.h"
+#include "engine/Ref.h"
+#include "engine/Runtime.h"
+
+namespace ks {
+
+class AudioSource;
+
+class AudioSystem : public RuntimeSystem {
+ public:
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  /// Adds the system to `rt` (once); it takes itself out again when destroyed.
+  void attachTo(Runtime& rt);
+
+  /// Once per frame: advances the backend by the frame's real time, applies listener changes,
+  /// then every source's play / one-shot / stop requests, volume and engine rev.
+  void frameEnds(Runtime& rt) override;
+  /// Silences the sources of the scene being left; objects kept across loads keep theirs.
+  void sceneReleasing(Runtime& rt) override;
+
+  AudioBackend& backend() { return *backend_; }
+  /// The backend source standing for `source`, or -1 when it has none (yet).
+  int backendSource(const AudioSource& source) const;
+
+ private:
+  struct Tracked {
+    Ref<AudioSource> component;
+    int id = -1;
+    float volume = 1.0f;
+    float rev = 0.0f;
+    bool seen = false;
+  };
+
+  Tracked& track(AudioSource& source);
+  void serve(Runtime& rt, AudioSource& source, Tracked& t);
+  void forget(std::map<const AudioSource*, Tracked>::iterator it);
+  void reportUnknownClip(Runtime& rt, const AudioSource& source, const std::string& clip);
+
+  std::unique_ptr<AudioBackend> backend_;
+  Runtime* runtime_ = nullptr;
+  float listenerVolume_ = 1.0f;  // last listener state handed to the backend
+  bool listenerPaused_ = false;
+  std::map<const AudioSource*, Tracked> tracked_;
+  std::set<std::string> reported_;  // "path|clip" already logged as unknown
+};
+
+/// Adds sound to `rt`: the recorder when `headless`, otherwise the mixer (or silence with one
+/// log line when no device opens). The caller keeps the system for as long as the runtime
+/// runs and drops it before the runtime; dropping it takes it out of the runtime.
+[[nodiscard]] std::unique_ptr<AudioSystem> installAudio(Runtime& rt, bool headless);
+
+}  // namespace ks

@@ -6,6 +6,7 @@
 #include "engine/PrefStore.h"
 #include "engine/components/World.h"
 #include "game/GameScripts.h"
+#include "game/state/BuildSettings.h"
 
 namespace ks {
 
@@ -45,10 +46,13 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   for (auto& l : *early) rt_->log().error(l);
   try {
     rt_->setBuild(BuildList::load(rt_->assetDir()));
+    loadBuildSettings(rt_->assetDir());
   } catch (const std::exception& e) {
     error = e.what();
     return false;
   }
+  // --no-ads or the player's "NoAds" = 1 leave the ad manager out of every scene.
+  setAdsEnabled(!cl.noAds && rt_->prefs().getInt("NoAds") != 1);
   installLayers(*rt_, cl);
   layers_ = std::make_unique<Layers>();
   return true;

@@ -11,7 +11,7 @@ void Log::info(std::string_view line) {
 
 void Log::error(std::string_view line) {
   lines_.push_back("error: " + std::string(line));
-  std::fprintf(stderr, "[error] %.*s\n", int(line.size()), line.data());
+  if (echo_) std::fprintf(stderr, "[error] %.*s\n", int(line.size()), line.data());
 }
 
 bool Log::contains(std::string_view text, size_t from) const {

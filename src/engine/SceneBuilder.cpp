@@ -114,15 +114,15 @@ std::unique_ptr<Scene> SceneBuilder::build(const Json& root, const std::string& 
   return scene;
 }
 
-Json SceneBuilder::expandPrefab(const Json& j, const std::string& file, int depth) const {
-  std::string path = j.value("name", std::string("?"));
+Json SceneBuilder::expandPrefab(const Json& j, const std::string& file, int depth,
+                               const std::string& path) const {
   if (!j["prefab"].is_string()) fail(file, path, "prefab", "expected a prefab name");
   std::string name = j["prefab"].get<std::string>();
   if (!safeAssetName(name)) fail(file, path, "prefab", "bad prefab name '" + name + "'");
   std::string pfile = name + ".json";
   Json p = readJson(pfile);
   if (!p.is_object()) fail(pfile, "", "", "a prefab file holds one object");
-  if (p.contains("prefab")) p = expandPrefab(p, pfile, depth + 1);
+  if (p.contains("prefab")) p = expandPrefab(p, pfile, depth + 1, path);
   if (depth > kMaxDepth) fail(file, path, "prefab", "prefabs include each other too deeply");
   markOrigin(p, pfile);
   for (auto& [k, v] : j.items()) {
@@ -170,7 +170,8 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const std::st
   Json expanded;
   const Json* jp = &jin;
   if (jin.contains("prefab")) {
-    expanded = expandPrefab(jin, jin.value(kFileKey, fileIn), 0);
+    expanded = expandPrefab(jin, jin.value(kFileKey, fileIn), 0,
+                            parentPath + "/" + jin.value("name", std::string("?")));
     jp = &expanded;
   }
   const Json& j = *jp;

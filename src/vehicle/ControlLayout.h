@@ -7,15 +7,9 @@ namespace ks {
 enum class ControlLayout { Buttons = 0, Tilt = 1, Wheel = 2 };
 
 /// The package-wide control layout setting, read by every on-screen control set.
-class ControlSettings {
- public:
-  static ControlLayout layout() { return layout_; }
-  static void setLayout(ControlLayout layout) { layout_ = layout; }
-  /// Maps a stored integer to a layout; unknown values fall back to Buttons.
-  static ControlLayout fromInt(int value);
+ControlLayout& controlLayout();
 
- private:
-  static inline ControlLayout layout_ = ControlLayout::Buttons;
-};
+/// Maps a stored integer to a layout; unknown values fall back to Buttons.
+ControlLayout controlLayoutFromInt(int value);
 
 }  // namespace ks

@@ -2,7 +2,12 @@
 
 namespace ks {
 
-ControlLayout ControlSettings::fromInt(int value) {
+ControlLayout& controlLayout() {
+  static ControlLayout layout = ControlLayout::Buttons;
+  return layout;
+}
+
+ControlLayout controlLayoutFromInt(int value) {
   switch (value) {
     case 1:
       return ControlLayout::Tilt;

@@ -1,0 +1,40 @@
+#pragma once
+#include "engine/Math.h"
+
+namespace ks {
+
+/// A camera placement.
+struct CameraPose {
+  Vec3 position{};
+  Quat rotation{};
+};
+
+/// Third-person follow maths: the camera sits `distance` behind and `height` above its target,
+/// swings round behind the target's heading and eases after it. The easing is exponential in
+/// time, so the camera ends up in the same place at any frame rate.
+class ChaseCamera {
+ public:
+  float distance = 6.5f;
+  float height = 2.6f;
+  float lookHeight = 1.0f;  ///< Aim this far above the target's origin.
+  float followRate = 6.0f;  ///< 1/s: how fast the position eases in.
+  float turnRate = 4.0f;    ///< 1/s: how fast the camera swings behind the heading.
+
+  /// Moves the camera toward its place behind the target; the first call snaps there.
+  const CameraPose& update(const Vec3& targetPosition, const Quat& targetRotation, float dt);
+  /// Jumps straight to the place behind the target (a new target, a respawn).
+  void snap(const Vec3& targetPosition, const Quat& targetRotation);
+  const CameraPose& pose() const { return pose_; }
+  bool placed() const { return placed_; }
+  /// Forgets the current place, so the next update snaps.
+  void reset() { placed_ = false; }
+
+ private:
+  Vec3 desiredPosition(const Vec3& target) const;
+  void aim(const Vec3& target);
+  CameraPose pose_;
+  float yawDeg_ = 0;
+  bool placed_ = false;
+};
+
+}  // namespace ks

@@ -1,0 +1,28 @@
+#pragma once
+#include "vehicle/ControlLayout.h"
+#include "vehicle/DriveDevices.h"
+#include "vehicle/DriveInput.h"
+#include "vehicle/OnScreenControls.h"
+
+namespace ks {
+
+/// Combines every driver into the one DriveInput a car reads: the live part of the on-screen
+/// set for the layout, the keyboard and the gamepad (in every layout), and optionally another
+/// writer such as the autopilot. Pedals take the strongest source; steering takes the source
+/// turned furthest. Under Tilt without a sensor the stick and A/D keys stand in for the tilt.
+class DriveInputMixer {
+ public:
+  float stickDeadzone = 0.15f;
+  float triggerDeadzone = 0.05f;
+
+  DriveInput mix(const OnScreenControls& screen, const KeyboardDriveKeys& keys,
+                 const GamepadDriveState& pad, ControlLayout layout,
+                 const DriveInput* other = nullptr) const;
+  /// Same, with the package's layout setting.
+  DriveInput mix(const OnScreenControls& screen, const KeyboardDriveKeys& keys,
+                 const GamepadDriveState& pad, const DriveInput* other = nullptr) const {
+    return mix(screen, keys, pad, controlLayout(), other);
+  }
+};
+
+}  // namespace ks

@@ -105,9 +105,9 @@ void main() {
     c += uSunColor * (disc + 0.25 * halo);
   }
   if (uSunStars.y > 0.0 && d.y > 0.0) {
-    vec3 q = floor(d * 180.0);
+    vec3 q = floor(d * 400.0);
     float h = fract(sin(dot(q, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
-    c += vec3(step(1.0 - 0.006 * uSunStars.y, h) * min(d.y * 4.0, 1.0));
+    c += vec3(step(1.0 - 0.003 * uSunStars.y, h) * min(d.y * 4.0, 1.0));
   }
   oColor = vec4(c, 1.0);
 }

@@ -1,0 +1,27 @@
+#include "game/selection/LevelGrid.h"
+
+#include "engine/PrefStore.h"
+#include "engine/Runtime.h"
+
+namespace ks {
+
+void LevelGrid::onStart() {
+  runtime().setTimeScale(1);
+  locks_.find(runtime(), firstLocked(), lastLevel());
+  music->setActive(musicWanted());
+}
+
+bool LevelGrid::musicWanted() const { return runtime().prefs().getInt("Music") == 0; }
+
+void LevelGrid::onFrame() { locks_.refresh(runtime()); }
+
+void LevelGrid::Back() { runtime().loadScene("ModeSelection"); }
+
+void LevelGrid::chooseLayout(const std::string& stored) {
+  runtime().prefs().setString("Control", stored);
+  ControlPanel->setActive(false);
+  loading->setActive(true);
+  startSequence("Scene1");
+}
+
+}  // namespace ks

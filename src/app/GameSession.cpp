@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/AudioSystem.h"
 #include "engine/PrefStore.h"
 #include "engine/components/World.h"
 #include "game/GameScripts.h"
@@ -10,7 +11,9 @@
 
 namespace ks {
 
-struct GameSession::Layers {};
+struct GameSession::Layers {
+  std::unique_ptr<AudioSystem> audio;
+};
 
 GameSession::GameSession() = default;
 GameSession::~GameSession() = default;
@@ -35,15 +38,19 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   o.seed = cl.seedGiven ? cl.seed : 1;
   std::string dir = cl.dataDir.empty() ? PrefStore::defaultDirectory() : cl.dataDir;
   // The store reports trouble before the runtime (and its log) exists: keep the lines.
-  auto early = std::make_shared<std::vector<std::string>>();
-  Runtime* rtp = nullptr;
+  struct Sink {
+    Runtime* rt = nullptr;
+    std::vector<std::string> early;
+  };
+  auto sink = std::make_shared<Sink>();
   o.prefs = std::make_unique<PrefStore>(dir + "/" + PrefStore::kFileName,
-                                        [early, &rtp](const std::string& line) {
-                                          if (rtp) rtp->log().error(line);
-                                          else early->push_back(line);
+                                        [sink](const std::string& line) {
+                                          if (sink->rt) sink->rt->log().error(line);
+                                          else sink->early.push_back(line);
                                         });
   rt_ = std::make_unique<Runtime>(std::move(o));
-  for (auto& l : *early) rt_->log().error(l);
+  sink->rt = rt_.get();
+  for (auto& l : sink->early) rt_->log().error(l);
   try {
     rt_->setBuild(BuildList::load(rt_->assetDir()));
     loadBuildSettings(rt_->assetDir());
@@ -55,6 +62,7 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   setAdsEnabled(!cl.noAds && rt_->prefs().getInt("NoAds") != 1);
   installLayers(*rt_, cl);
   layers_ = std::make_unique<Layers>();
+  layers_->audio = installAudio(*rt_, rt_->headless());
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +80,7 @@ int ScenarioRunner::runFile(const std::string& file) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  baseDir_ = std::filesystem::path(file).parent_path().string();
   return runText(ss.str(), file);
 }
 
@@ -193,7 +195,16 @@ int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::string
   };
 
   if (cmd == "scene") {
-    if (!rt_.enterSceneNow(arg(1))) badLine("scene '" + w[1] + "' could not be entered (see log)");
+    const std::string& name = arg(1);
+    bool ok;
+    if (name.size() > 5 && name.ends_with(".json")) {
+      // A scene file beside the scenario (test fixtures), not one of the build.
+      std::filesystem::path p = std::filesystem::path(baseDir_) / name;
+      ok = rt_.enterSceneFile(std::filesystem::absolute(p).string(), p.stem().string());
+    } else {
+      ok = rt_.enterSceneNow(name);
+    }
+    if (!ok) badLine("scene '" + name + "' could not be entered (see log)");
   } else if (cmd == "frames") {
     long n = long(number(arg(1), "frames"));
     for (long i = 0; i < n; ++i) step();

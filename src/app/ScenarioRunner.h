@@ -48,6 +48,7 @@ class ScenarioRunner {
   ScenarioHooks hooks_;
   double dt_;
   size_t logMark_ = 0;
+  std::string baseDir_ = ".";
   std::string failure_;
 };
 

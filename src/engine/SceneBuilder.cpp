@@ -59,7 +59,7 @@ void markOrigin(Json& obj, const std::string& file) {
 }  // namespace
 
 Json SceneBuilder::readJson(const std::string& file) const {
-  std::ifstream in(assetDir_ + "/" + file);
+  std::ifstream in(!file.empty() && file[0] == '/' ? file : assetDir_ + "/" + file);
   if (!in) fail(file, "", "", "cannot read the file");
   try {
     return Json::parse(in);

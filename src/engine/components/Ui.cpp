@@ -101,3 +101,14 @@ void Animator::describe(ClassBuilder<Animator>& c) {
 }
 
 }  // namespace ks
+
+namespace ks {
+
+void ActiveSwitch::describe(ClassBuilder<ActiveSwitch>& c) {
+  c.field("target", &ActiveSwitch::target, Need::Optional);
+  c.operation("Show", &ActiveSwitch::Show)
+      .operation("Hide", &ActiveSwitch::Hide)
+      .operation("Toggle", &ActiveSwitch::Toggle);
+}
+
+}  // namespace ks

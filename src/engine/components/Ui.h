@@ -92,3 +92,21 @@ class Animator : public Component {
 };
 
 }  // namespace ks
+
+namespace ks {
+
+/// Shows, hides or toggles an object (itself when no target is set): what a button wired in the
+/// scene to a panel does.
+class ActiveSwitch : public Component {
+ public:
+  Ref<Entity> target;
+  void Show() { object().setActive(true); }
+  void Hide() { object().setActive(false); }
+  void Toggle() { object().setActive(!object().activeSelf()); }
+  static void describe(ClassBuilder<ActiveSwitch>& c);
+
+ private:
+  Entity& object() { return target ? *target : entity(); }
+};
+
+}  // namespace ks

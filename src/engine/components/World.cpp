@@ -79,6 +79,7 @@ void registerEngineComponents(TypeRegistry& r) {
   registerType<Image>(r, "Image", false);
   registerType<Button>(r, "Button", false);
   registerType<Animator>(r, "Animator", false);
+  registerType<ActiveSwitch>(r, "ActiveSwitch", false);
   registerType<Camera>(r, "Camera", false);
   registerType<MeshRenderer>(r, "MeshRenderer", false);
   registerType<LensFlare>(r, "LensFlare", false);

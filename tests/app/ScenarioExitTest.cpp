@@ -1,0 +1,87 @@
+// The program's exit status and its one-line reasons, run as a player or CI would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+RunResult runKerbside(const std::string& args) {
+  std::string cmd = std::string(KERBSIDE_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  RunResult r{-1, ""};
+  if (!p) return r;
+  std::array<char, 512> buf;
+  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::string scenarioFile(const std::string& name, const std::string& text) {
+  auto dir = std::filesystem::temp_directory_path() / "ks-scenario-exit";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(std::string(KERBSIDE_TEST_DIR) + "/scenarios/runner/runner-scene.json",
+                             dir / "runner-scene.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  auto f = dir / name;
+  std::ofstream(f) << text;
+  return f.string();
+}
+
+TEST(ExitStatus, ReportsSuccessFailedExpectationsAndBadInput) {
+  struct Case {
+    const char* what;
+    std::string args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"help", "--help", 0, "usage: kerbside"},
+      {"unknown flag", "--fly", 2, "unknown option '--fly'"},
+      {"bad number", "--frames many", 2, "--frames"},
+      {"bad size", "--size 12by7", 2, "--size"},
+      {"unknown scene", "--headless --scene Nowhere --frames 1", 2, "Nowhere"},
+      {"passing scenario",
+       "--headless --scenario " + scenarioFile("pass.scn", "scene runner-scene.json\nframes 2\n"), 0,
+       "scenario passed"},
+      {"failed expectation names the line and what was seen",
+       "--headless --scenario " +
+           scenarioFile("fail.scn", "scene runner-scene.json\n# comment\nexpect active /Canvas/Panel\n"),
+       1, "fail.scn:3: expect active /Canvas/Panel: '/Canvas/Panel' is inactive"},
+      {"pressing an inactive button fails",
+       "--headless --scenario " +
+           scenarioFile("press.scn", "scene runner-scene.json\npress /Canvas/Panel/Close\n"),
+       1, "not active in the scene"},
+      {"pressing an unpressable button fails",
+       "--headless --scenario " +
+           scenarioFile("locked.scn", "scene runner-scene.json\npress /Canvas/Locked\n"),
+       1, "not pressable"},
+      {"unknown command is bad data",
+       "--headless --scenario " + scenarioFile("bad.scn", "scene runner-scene.json\njump 3\n"), 2,
+       "unknown command 'jump'"},
+      {"calling an unknown operation fails",
+       "--headless --scenario " +
+           scenarioFile("call.scn", "scene runner-scene.json\ncall /Canvas/Open Button.Nope\n"),
+       1, "Button has no operation 'Nope'"},
+      {"a value that is not of the field's kind is bad data",
+       "--headless --scenario " +
+           scenarioFile("global.scn", "scene runner-scene.json\nglobal set MainMenu.levelNo2 x\n"),
+       2, "is not a value of int"},
+  };
+  for (auto& c : cases) {
+    RunResult r = runKerbside(c.args);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.what << "\n" << r.output;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Builds the DrawList of a running scene: the camera of the highest priority, every live mesh
+// renderer and lens flare, the scene's sky, sun and fog, and the UI of its canvases.
+#include <string>
+#include <unordered_set>
+
+#include "render/DrawList.h"
+#include "render/UiLayout.h"
+
+namespace ks {
+class Runtime;
+}
+
+namespace ks::render {
+
+class SceneDrawer {
+ public:
+  /// Fills `out` (cleared first) for a window of w x h pixels.
+  void build(Runtime& rt, int w, int h, DrawList& out);
+  /// The UI as laid out by the last build: what the pointer can hit.
+  const UiFrame& ui() const { return ui_; }
+
+ private:
+  void warnOnce(Runtime& rt, const std::string& what);
+
+  UiLayout layout_;
+  UiFrame ui_;
+  std::unordered_set<std::string> warned_;
+};
+
+}  // namespace ks::render

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/WindowLoop.h"
 #include "audio/AudioSystem.h"
 #include "engine/PrefStore.h"
 #include "engine/components/World.h"
@@ -95,7 +96,20 @@ int GameSession::runHeadless() {
 ScenarioHooks GameSession::scenarioHooks() { return {}; }
 
 int GameSession::runScenario() {
-  ScenarioRunner runner(*rt_, scenarioHooks());
+  ScenarioHooks hooks = scenarioHooks();
+  std::shared_ptr<WindowSession> window;
+  if (!cl_.headless) {
+    // Without --headless a scenario plays in a window: every frame drawn, clicks and
+    // screenshots through it.
+    window = std::make_shared<WindowSession>();
+    std::string error;
+    if (!window->open(cl_, error)) {
+      std::fprintf(stderr, "kerbside: no window: %s\n", error.c_str());
+      return 1;
+    }
+    hooks = windowHooks(window, *rt_, std::move(hooks));
+  }
+  ScenarioRunner runner(*rt_, hooks);
   int code = runner.runFile(cl_.scenario);
   if (code != 0)
     std::fprintf(stderr, "kerbside: scenario failed: %s\n", runner.failure().c_str());
@@ -105,9 +119,12 @@ int GameSession::runScenario() {
 }
 
 int GameSession::runWindowed() {
-  // The window layer is not wired in yet: run the first scene headless.
-  std::fprintf(stderr, "kerbside: no window yet, running headless\n");
-  return runHeadless();
+  std::string first = cl_.scene.empty() ? rt_->build().nameAt(0) : cl_.scene;
+  if (!rt_->enterSceneNow(first)) {
+    std::fprintf(stderr, "kerbside: scene '%s' could not be entered\n", first.c_str());
+    return 2;
+  }
+  return runWindowLoop(*rt_, cl_);
 }
 
 }  // namespace ks

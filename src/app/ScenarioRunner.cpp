@@ -296,6 +296,14 @@ int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::string
     if (!hooks_.screenshot) badLine("screenshot: only in a windowed run");
     std::string err = hooks_.screenshot(arg(1));
     if (!err.empty()) expectFail(err);
+  } else if (cmd == "click") {
+    // A real click through the window's input: press, one frame, release, one frame.
+    if (!hooks_.click) badLine("click: only in a windowed run");
+    float x = float(number(arg(1), "click")), y = float(number(arg(2), "click"));
+    hooks_.click(x, y, true);
+    step();
+    hooks_.click(x, y, false);
+    step();
   } else if (cmd == "seed") {
     rt_.seed(unsigned(number(arg(1), "seed")));
   } else if (cmd == "log") {

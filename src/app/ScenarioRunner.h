@@ -21,6 +21,9 @@ struct ScenarioHooks {
   std::function<std::string(const std::string& file)> screenshot;
   /// Draws a frame after each frame the runner runs (windowed runs).
   std::function<void()> afterFrame;
+  /// Puts a left-button press (down) or release at window pixels into the window's event
+  /// queue, read after the next frame (windowed runs only).
+  std::function<void(float x, float y, bool down)> click;
 };
 
 class ScenarioRunner {

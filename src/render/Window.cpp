@@ -94,6 +94,11 @@ void Window::setVsync(bool on) {
   }
 }
 
+void Window::setKeepAwake(bool on) {
+  if (on) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
 void Window::setFullscreen(bool on) {
   if (!window_) return;
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -35,6 +35,8 @@ class Window {
   /// Locked: the pointer stays in the window and reports relative motion only.
   void setPointerLocked(bool locked);
   void setVsync(bool on);
+  /// Keeps the screen saver and display sleep away while on (the default once open).
+  void setKeepAwake(bool on);
   void setFullscreen(bool on);
   void setTitle(const std::string& title);
   SDL_Window* handle() const { return window_; }

@@ -1,0 +1,185 @@
+#include "app/WindowLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/Runtime.h"
+#include "engine/components/Ui.h"
+#include "render/InputNames.h"
+#include "render/PngFile.h"
+#include "vehicle/ControlLayout.h"
+#include "vehicle/DriveControls.h"
+
+namespace ks {
+
+bool WindowSession::open(const CommandLine& cl, std::string& error) {
+  render::WindowOptions o;
+  o.width = cl.width;
+  o.height = cl.height;
+  o.fullscreen = cl.fullscreen;
+  o.vsync = true;
+  if (!window_.open(o, &error)) return false;
+  if (!renderer_.init(&error)) {
+    error = "drawing could not start: " + error;
+    window_.close();
+    return false;
+  }
+  return true;
+}
+
+void WindowSession::steerWheel(Runtime& rt, const render::PointerState& p, bool onButton) {
+  DriveControls* dc = DriveControls::current(rt);
+  if (!dc) return;
+  SteeringWheelControl& wheel = dc->controls().wheel();
+  Entity* w = dc->wheelObject.get();
+  bool usable = w && w->activeInScene() && controlLayout() == ControlLayout::Wheel;
+  if (!usable) {
+    if (wheel.held()) wheel.release();
+    return;
+  }
+  const auto& rects = drawer_.ui().rects;
+  auto it = rects.find(w);
+  if (it == rects.end()) return;
+  const render::Rect& r = it->second;
+  Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  if (p.pressed && !onButton && r.contains(p.pressX, p.pressY)) {
+    wheel.setCentre(centre);
+    wheel.grab({p.pressX, p.pressY});
+  }
+  if (!wheel.held()) return;
+  wheel.drag({p.x, p.y});
+  if (p.released || !p.down) wheel.release();
+}
+
+bool WindowSession::pumpInput(Runtime& rt) {
+  const render::InputState& in = window_.pumpEvents();
+  render::fillInputFrame(in, rt.input());
+  Platform& platform = rt.platform();
+  platform.setBackKeyHeld(in.isHeld(render::Key::Escape) || in.backPressed() ||
+                          in.gamepad.isHeld(render::PadButton::Back));
+
+  Button* pressed = ui_.update(in.pointer, drawer_.ui().hits);
+  bool onButton = pressed || ui_.holding() ||
+                  render::UiInput::hitTest(drawer_.ui().hits, in.pointer.pressX, in.pointer.pressY);
+  steerWheel(rt, in.pointer, onButton);
+
+  if (DriveControls* dc = DriveControls::current(rt)) {
+    GamepadDriveState& g = dc->gamepad;
+    g.connected = in.gamepad.connected;
+    g.stickX = in.gamepad.leftX;
+    g.rightTrigger = in.gamepad.rightTrigger;
+    g.leftTrigger = in.gamepad.leftTrigger;
+    g.handbrake = in.gamepad.isHeld(render::PadButton::A);
+  }
+
+  if (platform.pointerVisible() != pointerVisible_) {
+    pointerVisible_ = platform.pointerVisible();
+    window_.setPointerVisible(pointerVisible_);
+  }
+  if (platform.pointerLocked() != pointerLocked_) {
+    pointerLocked_ = platform.pointerLocked();
+    window_.setPointerLocked(pointerLocked_);
+  }
+  // The window keeps the screen awake from the start (a game is watched, not typed at);
+  // the game's wish is passed on should anything have let it sleep.
+  if (platform.keepScreenAwake()) window_.setKeepAwake(true);
+  return !in.quitRequested;
+}
+
+void WindowSession::draw(Runtime& rt) {
+  drawer_.build(rt, window_.width(), window_.height(), list_);
+  renderer_.draw(list_, window_.width(), window_.height());
+  if (!warned_) {
+    std::string w = renderer_.warnings();
+    if (!w.empty()) {
+      rt.log().error("render: " + w);
+      warned_ = true;
+    }
+  }
+}
+
+std::string WindowSession::saveFrame(const std::string& file) {
+  std::string error;
+  int w = window_.width(), h = window_.height();
+  if (!render::writePng(file, w, h, renderer_.readPixels(w, h), &error)) return error;
+  return "";
+}
+
+std::string WindowSession::screenshot(Runtime& rt, const std::string& file) {
+  draw(rt);
+  std::string err = saveFrame(file);
+  present();
+  return err;
+}
+
+void WindowSession::queueClick(float x, float y, bool down) {
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.windowID = SDL_GetWindowID(window_.handle());
+  m.motion.x = static_cast<Sint32>(x);
+  m.motion.y = static_cast<Sint32>(y);
+  SDL_PushEvent(&m);
+  SDL_Event b{};
+  b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  b.button.windowID = m.motion.windowID;
+  b.button.button = SDL_BUTTON_LEFT;
+  b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  b.button.clicks = 1;
+  b.button.x = m.motion.x;
+  b.button.y = m.motion.y;
+  SDL_PushEvent(&b);
+}
+
+int runWindowLoop(Runtime& rt, const CommandLine& cl) {
+  WindowSession s;
+  std::string error;
+  if (!s.open(cl, error)) {
+    std::fprintf(stderr, "kerbside: no window: %s\n", error.c_str());
+    return 1;
+  }
+  const long shotFrame = cl.frames ? std::max(1L, *cl.frames) : 1;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  long frames = 0;
+  bool first = true;
+  while (true) {
+    if (!s.pumpInput(rt) || rt.platform().quitRequested()) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = first ? 1.0 / 60 : static_cast<double>(now - last) / static_cast<double>(freq);
+    last = now;
+    first = false;
+    rt.frame(std::clamp(dt, 1e-4, 0.1));  // a stall (a drag of the window) is not a leap
+    ++frames;
+    s.draw(rt);
+    if (!cl.screenshot.empty() && frames == shotFrame) {
+      std::string err = s.saveFrame(cl.screenshot);
+      if (!err.empty()) {
+        std::fprintf(stderr, "kerbside: screenshot: %s\n", err.c_str());
+        return 1;
+      }
+      std::fprintf(stderr, "kerbside: wrote %s (frame %ld)\n", cl.screenshot.c_str(), frames);
+      return 0;
+    }
+    s.present();
+    if (cl.frames && frames >= *cl.frames) break;
+    if (cl.seconds && rt.clock().realTime + 1e-9 >= *cl.seconds) break;
+  }
+  return 0;
+}
+
+ScenarioHooks windowHooks(std::shared_ptr<WindowSession> session, Runtime& rt, ScenarioHooks base) {
+  ScenarioHooks h = std::move(base);
+  Runtime* r = &rt;
+  h.afterFrame = [session, r] {
+    session->draw(*r);
+    session->present();
+    session->pumpInput(*r);
+  };
+  h.screenshot = [session, r](const std::string& file) { return session->screenshot(*r, file); };
+  h.click = [session](float x, float y, bool down) { session->queueClick(x, y, down); };
+  return h;
+}
+
+}  // namespace ks

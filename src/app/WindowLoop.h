@@ -1,0 +1,62 @@
+#pragma once
+// The game in a desktop window: events in (keys, pointer on the UI, gamepad, the on-screen
+// steering wheel), the runtime's frames drawn, screenshots.
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/ScenarioRunner.h"
+#include "render/DrawList.h"
+#include "render/Renderer.h"
+#include "render/SceneDrawer.h"
+#include "render/UiInput.h"
+#include "render/Window.h"
+
+namespace ks {
+
+class Runtime;
+
+class WindowSession {
+ public:
+  /// Opens the window (size, fullscreen and vsync of the command line) and the renderer.
+  bool open(const CommandLine& cl, std::string& error);
+  /// Reads the window's events into the runtime for the next frame: keys, the back key, the
+  /// pointer on the buttons drawn last, gamepad and wheel for the drive controls, and the
+  /// platform's pointer and keep-awake wishes. False once the player closed the window.
+  bool pumpInput(Runtime& rt);
+  /// Draws the runtime's current state into the back buffer (not yet shown).
+  void draw(Runtime& rt);
+  /// Shows the frame drawn.
+  void present() { window_.swapBuffers(); }
+  /// Writes the frame drawn last (before present) as a PNG; returns an error or "".
+  std::string saveFrame(const std::string& file);
+  /// Draws the current state again and writes it; returns an error or "".
+  std::string screenshot(Runtime& rt, const std::string& file);
+  /// Puts a left-button press or release at window pixels (x, y) into the event queue, so it
+  /// goes the way a real click goes.
+  void queueClick(float x, float y, bool down);
+
+  render::Window& window() { return window_; }
+  const render::RenderStats& stats() const { return renderer_.stats(); }
+
+ private:
+  void steerWheel(Runtime& rt, const render::PointerState& p, bool onButton);
+
+  render::Window window_;
+  render::Renderer renderer_;
+  render::SceneDrawer drawer_;
+  render::UiInput ui_;
+  render::DrawList list_;
+  bool pointerVisible_ = true, pointerLocked_ = false;
+  bool warned_ = false;
+};
+
+/// The windowed game loop with the real clock until the window closes or the game quits;
+/// `--frames N` stops after N frames and `--screenshot FILE` writes frame N (default 1).
+int runWindowLoop(Runtime& rt, const CommandLine& cl);
+
+/// Scenario hooks for a windowed run: every frame is drawn and shown, input is read after it,
+/// `screenshot FILE` and `click X Y` work. Other hooks are taken from `base`.
+ScenarioHooks windowHooks(std::shared_ptr<WindowSession> session, Runtime& rt, ScenarioHooks base);
+
+}  // namespace ks

@@ -1,5 +1,6 @@
 #include "game/GameScripts.h"
 #include "game/menus/AutoType.h"
+#include "game/menus/CarSelection.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu0.h"
 #include "game/menus/MenuPanels.h"
@@ -14,6 +15,7 @@ void registerMenuScripts(TypeRegistry& r) {
   registerScript<MainMenu>(r, "MainMenu");
   registerScript<MainMenu0>(r, "MainMenu0");
   registerScript<AutoType>(r, "AutoType");
+  registerScript<CarSelection>(r, "CarSelection");
   registerScript<MovingArrows>(r, "MovingArrows");
   registerScript<RotateCam>(r, "RotateCam");
   registerScript<RotateCar>(r, "RotateCar");

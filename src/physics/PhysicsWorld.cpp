@@ -63,6 +63,10 @@ std::uint64_t PhysicsWorld::owner(BodyId id) const {
   return r ? r->owner : 0;
 }
 
+void PhysicsWorld::setOwner(BodyId id, std::uint64_t owner) {
+  if (BodyRecord* r = find(id)) r->owner = owner;
+}
+
 BodyType PhysicsWorld::type(BodyId id) const {
   const BodyRecord* r = find(id);
   return r ? r->type : BodyType::Static;

@@ -49,6 +49,7 @@ class PhysicsWorld {
   void remove(BodyId id);
   bool valid(BodyId id) const;
   std::uint64_t owner(BodyId id) const;
+  void setOwner(BodyId id, std::uint64_t owner);
   /// Static, Dynamic or Zone; a body created kinematic reports Dynamic (see kinematic()).
   BodyType type(BodyId id) const;
   std::size_t bodyCount() const;

@@ -148,7 +148,7 @@ void CarModel::physicsStep(float dt) {
   if (!chassis || !chassis->isInWorld() || chassis->isStaticOrKinematicObject() || dt <= 0)
     return;
   const CarSpec& s = spec_;
-  DriveInput in = controllable_ ? input_ : DriveInput{0, 0, 0, 1};
+  DriveInput in = controllable_ ? input_.clamped() : DriveInput{0, 0, 0, 1};
   float v = forwardSpeed();
   float speedAbs = std::abs(v);
   Gearbox::Output g = gearbox_.update(in, v, engineOn_);

@@ -37,7 +37,9 @@ class CarModel {
   CarModel& operator=(const CarModel&) = delete;
 
   /// The driver's input, applied from the next physics step on.
-  void setInput(const DriveInput& input) { input_ = input.clamped(); }
+  void setInput(const DriveInput& input) { input_ = input; }
+  /// The input the next physics step reads (clamped to range there).
+  DriveInput& input() { return input_; }
   const DriveInput& input() const { return input_; }
 
   /// Speed along the car's facing in km/h, as a speedometer shows it (never negative).

@@ -1,0 +1,253 @@
+#include "physics/PhysicsSystem.h"
+
+#include <cmath>
+
+#include "engine/components/World.h"
+#include "physics/ColliderShapes.h"
+
+namespace ks {
+
+namespace {
+
+std::unordered_map<const Runtime*, PhysicsSystem*>& installed() {
+  static std::unordered_map<const Runtime*, PhysicsSystem*> map;
+  return map;
+}
+
+bool samePose(const Vec3& a, const Vec3& b, const Quat& qa, const Quat& qb) {
+  Vec3 d = a - b;
+  float dq = std::abs(qa.x * qb.x + qa.y * qb.y + qa.z * qb.z + qa.w * qb.w);
+  return dot(d, d) < 1e-10f && dq > 1 - 1e-7f;
+}
+
+template <class T>
+std::vector<T*> componentsOf(const Entity& e) {
+  std::vector<T*> out;
+  for (auto& c : e.components())
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+/// Solid colliders of `e` and of its children that have no body of their own.
+void gatherSolid(const Entity& e, const Entity& frame, Shape& shape) {
+  for (Collider* c : componentsOf<Collider>(e))
+    if (!c->trigger) shape.parts.push_back(colliderPart(*c, e, frame));
+  for (std::size_t i = 0; i < e.childCount(); ++i) {
+    const Entity& ch = e.child(i);
+    if (!ch.get<RigidBody>()) gatherSolid(ch, frame, shape);
+  }
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(Runtime& rt) : rt_(rt), world_(std::make_shared<PhysicsWorld>()) {
+  installed()[&rt] = this;
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  rt_.removeSystem(this);
+  installed().erase(&rt_);
+  clear();
+}
+
+PhysicsSystem* PhysicsSystem::of(const Runtime& rt) {
+  auto it = installed().find(&rt);
+  return it == installed().end() ? nullptr : it->second;
+}
+
+std::unique_ptr<PhysicsSystem> installPhysics(Runtime& rt) {
+  auto sys = std::make_unique<PhysicsSystem>(rt);
+  rt.addSystem(sys.get());
+  if (rt.scene()) sys->rescan();
+  return sys;
+}
+
+void PhysicsSystem::clear() {
+  for (Mirror& m : mirrors_)
+    if (!m.adopted) world_->remove(m.body);
+  mirrors_.clear();
+  byEntity_.clear();
+}
+
+void PhysicsSystem::sceneReleasing(Runtime&) { clear(); }
+
+void PhysicsSystem::sceneEntered(Runtime&) { rescan(); }
+
+void PhysicsSystem::adopt(Entity& e, BodyId body) {
+  Mirror m;
+  m.entity = e.ref();
+  m.body = body;
+  m.type = BodyType::Dynamic;
+  m.adopted = true;
+  m.rigid = refTo(e.get<RigidBody>());
+  m.kinematic = world_->kinematic(body);
+  m.pose = world_->position(body);
+  m.rotation = world_->rotation(body);
+  byEntity_[&e] = mirrors_.size();
+  mirrors_.push_back(m);
+  world_->setOwner(body, mirrors_.size());
+}
+
+BodyId PhysicsSystem::bodyOf(const Entity& e) const {
+  auto it = byEntity_.find(&e);
+  if (it == byEntity_.end()) return {};
+  const Mirror& m = mirrors_[it->second];
+  return m.entity ? m.body : BodyId{};
+}
+
+Entity* PhysicsSystem::entityOf(BodyId body) const {
+  std::uint64_t owner = world_->owner(body);
+  if (owner == 0 || owner > mirrors_.size()) return nullptr;
+  return mirrors_[owner - 1].entity.get();
+}
+
+void PhysicsSystem::rescan() {
+  rt_.forEachEntity([this](Entity& e) {
+    if (e.parent()) return;
+    scanEntity(e, false);
+  });
+}
+
+void PhysicsSystem::scanEntity(Entity& e, bool underBody) {
+  RigidBody* rigid = e.get<RigidBody>();
+  bool known = byEntity_.count(&e) > 0;
+  for (auto& claims : builders_) known = known || (rigid && claims(e));
+  if (!known) {
+    if (rigid) {
+      BodyDesc d;
+      d.shape = Shape{};
+      d.type = BodyType::Dynamic;
+      d.mass = rigid->mass;
+      gatherSolid(e, e, d.shape);
+      if (!d.shape.parts.empty()) addMirror(e, d, rigid);
+    } else if (!underBody) {
+      BodyDesc d;
+      d.shape = Shape{};
+      for (Collider* c : componentsOf<Collider>(e))
+        if (!c->trigger) d.shape.parts.push_back(colliderPart(*c, e, e));
+      if (!d.shape.parts.empty()) addMirror(e, d, nullptr);
+    }
+    BodyDesc zone;
+    zone.shape = Shape{};
+    zone.type = BodyType::Zone;
+    for (Collider* c : componentsOf<Collider>(e))
+      if (c->trigger) zone.shape.parts.push_back(colliderPart(*c, e, e));
+    if (!zone.shape.parts.empty()) addMirror(e, zone, nullptr);
+  }
+  for (std::size_t i = 0; i < e.childCount(); ++i) scanEntity(e.child(i), underBody || rigid);
+}
+
+void PhysicsSystem::addMirror(Entity& e, BodyDesc desc, RigidBody* rigid) {
+  Mirror m;
+  m.entity = e.ref();
+  m.type = desc.type;
+  m.pose = e.position();
+  m.rotation = e.rotation();
+  desc.position = m.pose;
+  desc.rotation = m.rotation;
+  desc.owner = mirrors_.size() + 1;
+  if (rigid) {
+    m.rigid = refTo(rigid);
+    if (rigid->kinematic) desc.type = BodyType::Kinematic;
+    m.kinematic = rigid->kinematic;
+  }
+  m.body = world_->add(desc);
+  if (rigid) {
+    m.locks[0] = rigid->freezeRotationX;
+    m.locks[1] = rigid->freezeRotationY;
+    m.locks[2] = rigid->freezeRotationZ;
+    if (m.locks[0] || m.locks[1] || m.locks[2])
+      world_->setRotationLocks(m.body, m.locks[0], m.locks[1], m.locks[2]);
+  }
+  m.enabled = e.activeInScene();
+  if (!m.enabled) world_->setEnabled(m.body, false);
+  // Zones are kept by entity too, after the solid body of the same object.
+  if (!byEntity_.count(&e) || desc.type != BodyType::Zone) byEntity_[&e] = mirrors_.size();
+  mirrors_.push_back(std::move(m));
+}
+
+void PhysicsSystem::syncBeforeStep(Mirror& m) {
+  Entity* e = m.entity.get();
+  if (!e) {
+    if (!m.adopted) world_->remove(m.body);
+    m.body = {};
+    return;
+  }
+  if (!world_->valid(m.body)) return;
+  bool on = e->activeInScene() && !e->destroyed();
+  if (m.type != BodyType::Dynamic) {
+    if (Collider* c = e->get<Collider>()) on = on && c->enabled();
+  }
+  if (on != m.enabled) {
+    m.enabled = on;
+    world_->setEnabled(m.body, on);
+  }
+  if (RigidBody* rb = m.rigid.get()) {
+    if (rb->kinematic != m.kinematic) {
+      m.kinematic = rb->kinematic;
+      world_->setKinematic(m.body, m.kinematic);
+    }
+    bool locks[3] = {rb->freezeRotationX, rb->freezeRotationY, rb->freezeRotationZ};
+    if (locks[0] != m.locks[0] || locks[1] != m.locks[1] || locks[2] != m.locks[2]) {
+      for (int i = 0; i < 3; ++i) m.locks[i] = locks[i];
+      world_->setRotationLocks(m.body, locks[0], locks[1], locks[2]);
+    }
+  }
+  Vec3 p = e->position();
+  Quat q = e->rotation();
+  if (!samePose(p, m.pose, q, m.rotation)) {
+    world_->setPose(m.body, p, q);
+    m.pose = p;
+    m.rotation = q;
+  }
+}
+
+void PhysicsSystem::physicsStep(Runtime& rt, double dt) {
+  for (std::size_t i = 0; i < beforeStep_.size(); ++i) beforeStep_[i].second(rt, dt);
+  for (Mirror& m : mirrors_) syncBeforeStep(m);
+  const std::vector<PhysicsEvent>& events = world_->step(static_cast<float>(dt));
+  for (Mirror& m : mirrors_) {
+    if (m.type != BodyType::Dynamic || !m.enabled || m.kinematic || !world_->valid(m.body))
+      continue;
+    Entity* e = m.entity.get();
+    if (!e) continue;
+    m.pose = world_->position(m.body);
+    m.rotation = world_->rotation(m.body);
+    e->setPosition(m.pose);
+    e->setRotation(m.rotation);
+    // Keep the comparison against what the object now reads back.
+    m.pose = e->position();
+    m.rotation = e->rotation();
+  }
+  // Copy: a call may add or remove bodies (the list itself stays valid, but be safe).
+  std::vector<PhysicsEvent> copy(events);
+  dispatch(rt, copy);
+}
+
+void PhysicsSystem::dispatch(Runtime& rt, const std::vector<PhysicsEvent>& events) {
+  for (const PhysicsEvent& ev : events) {
+    if (ev.type == PhysicsEventType::ContactEnd) continue;
+    if (ev.ownerA == 0 || ev.ownerB == 0 || ev.ownerA > mirrors_.size() ||
+        ev.ownerB > mirrors_.size())
+      continue;
+    // Weak handles: an earlier call may have released or hidden either object.
+    Ref<Entity> a = mirrors_[ev.ownerA - 1].entity, b = mirrors_[ev.ownerB - 1].entity;
+    if (!a || !b || !a->activeInScene() || !b->activeInScene()) continue;
+    if (!world_->valid(ev.a) || !world_->valid(ev.b)) continue;
+    switch (ev.type) {
+      case PhysicsEventType::ZoneEnter:
+        rt.zoneCall(*a, *b, true);
+        break;
+      case PhysicsEventType::ZoneLeave:
+        rt.zoneCall(*a, *b, false);
+        break;
+      case PhysicsEventType::ContactBegin:
+        rt.collisionCall(*a, *b);
+        break;
+      case PhysicsEventType::ContactEnd:
+        break;
+    }
+  }
+}
+
+}  // namespace ks

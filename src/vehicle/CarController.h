@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <memory>
+
+#include "engine/ClassBuilder.h"
+#include "engine/Script.h"
+#include "vehicle/CarModel.h"
+
+namespace ks {
+
+class PhysicsWorld;
+
+/// The car on a scene object: builds the object's moving body as a CarModel of the car
+/// number's handling, hands it to the physics system, and each step turns the child objects
+/// "WheelFL", "WheelFR", "WheelRL", "WheelRR" to the wheels' poses, shows "BrakeLights" while
+/// braking and sets the "engine" sound's rev.
+class CarController : public Script {
+ public:
+  int carNumber = 1;          ///< 1..4
+  bool canControl = true;     ///< off: input ignored, the car holds itself with the handbrake
+  bool engineRunning = true;
+
+  CarController();
+  ~CarController() override;
+
+  /// km/h along the car's facing, never negative.
+  float speed() const;
+  /// Sets the forward speed (km/h); the next read of speed() gives it back.
+  void setSpeed(float kmh);
+  /// Service brake applied, 0..1.
+  float brakeInput() const;
+  /// >= 1 a forward gear, 0 neutral, -1 reverse.
+  int driveDirection() const;
+  /// This car's drive input, read in its next physics step.
+  DriveInput& input();
+  /// The simulated car (null before the object was first active or without physics).
+  CarModel* model() { return model_.get(); }
+  /// Puts the car at rest at a pose (a respawn); the object moves with it.
+  void place(const Vec3& position, const Quat& rotation);
+
+  void onCreate() override;
+  void onPhysicsStep() override;
+
+  static void describe(ClassBuilder<CarController>& c);
+
+ private:
+  void writeWheels();
+  std::shared_ptr<PhysicsWorld> world_;  // keeps the world alive as long as the car
+  std::unique_ptr<CarModel> model_;
+  DriveInput spareInput_;
+  std::array<Ref<Entity>, CarModel::kWheels> wheels_{};
+  Ref<Entity> brakeLights_;  // shown while braking
+  std::array<Quat, CarModel::kWheels> wheelBase_{};
+};
+
+}  // namespace ks

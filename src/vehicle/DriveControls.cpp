@@ -1,0 +1,53 @@
+#include "vehicle/DriveControls.h"
+
+#include "engine/Runtime.h"
+
+namespace ks {
+
+void DriveControls::describe(ClassBuilder<DriveControls>& c) {
+  c.field("throttleButton", &DriveControls::throttleButton, Need::Optional)
+      .field("brakeButton", &DriveControls::brakeButton, Need::Optional)
+      .field("leftButton", &DriveControls::leftButton, Need::Optional)
+      .field("rightButton", &DriveControls::rightButton, Need::Optional)
+      .field("handbrakeButton", &DriveControls::handbrakeButton, Need::Optional)
+      .field("wheelObject", &DriveControls::wheelObject, Need::Optional)
+      .field("buttonsGroup", &DriveControls::buttonsGroup, Need::Optional)
+      .field("tiltGroup", &DriveControls::tiltGroup, Need::Optional)
+      .field("wheelGroup", &DriveControls::wheelGroup, Need::Optional);
+}
+
+DriveControls* DriveControls::current(Runtime& rt) {
+  DriveControls* d = rt.findComponent<DriveControls>();
+  return d && d->live() ? d : nullptr;
+}
+
+void DriveControls::readButtons(float dt) {
+  auto feed = [this](ControlRole role, const Ref<Button>& b) {
+    OnScreenButton& m = controls_.buttonFor(role);
+    if (b && b->live() && b->held)
+      m.pointerDown();
+    else
+      m.pointerUp();
+  };
+  feed(ControlRole::Throttle, throttleButton);
+  feed(ControlRole::Brake, brakeButton);
+  feed(ControlRole::SteerLeft, leftButton);
+  feed(ControlRole::SteerRight, rightButton);
+  feed(ControlRole::Handbrake, handbrakeButton);
+  controls_.advance(dt);
+}
+
+void DriveControls::showLayout() {
+  ControlLayout l = controlLayout();
+  if (Entity* g = buttonsGroup.get()) g->setActive(l == ControlLayout::Buttons);
+  if (Entity* g = tiltGroup.get()) g->setActive(l == ControlLayout::Tilt);
+  if (Entity* g = wheelGroup.get()) g->setActive(l == ControlLayout::Wheel);
+}
+
+void DriveControls::onFrame() {
+  showLayout();
+  if (Entity* w = wheelObject.get())
+    w->localRotation = Quat::axisAngle({0, 0, 1}, -controls_.wheel().angle());
+}
+
+}  // namespace ks

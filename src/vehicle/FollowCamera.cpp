@@ -1,0 +1,50 @@
+#include "vehicle/FollowCamera.h"
+
+#include "engine/Entity.h"
+#include "engine/Runtime.h"
+#include "vehicle/CarController.h"
+#include "vehicle/PlayerCar.h"
+
+namespace ks {
+
+void FollowCamera::describe(ClassBuilder<FollowCamera>& c) {
+  c.field("target", &FollowCamera::target, Need::Optional)
+      .field("distance", &FollowCamera::distance)
+      .field("height", &FollowCamera::height)
+      .field("lookHeight", &FollowCamera::lookHeight)
+      .field("followRate", &FollowCamera::followRate)
+      .field("turnRate", &FollowCamera::turnRate);
+}
+
+void FollowCamera::setTarget(CarController* car) {
+  target = refTo(car);
+  rig_.reset();
+}
+
+CarController* FollowCamera::followed() const {
+  if (target && target->live()) return target.get();
+  CarController* car = runtime().findComponent<CarController>();
+  return car && car->live() ? car : nullptr;
+}
+
+void FollowCamera::apply(float dt) {
+  CarController* car = followed();
+  if (!car) return;
+  if (car != last_) rig_.reset();
+  last_ = car;
+  rig_.distance = distance;
+  rig_.height = height;
+  rig_.lookHeight = lookHeight;
+  rig_.followRate = followRate;
+  rig_.turnRate = turnRate;
+  Entity& t = car->entity();
+  const CameraPose& p = rig_.update(t.position(), t.rotation(), dt);
+  entity().setPosition(p.position);
+  entity().setRotation(p.rotation);
+}
+
+void FollowCamera::onStart() { apply(0); }
+
+void FollowCamera::onFrame() { apply(static_cast<float>(runtime().clock().frameTime)); }
+
+}  // namespace ks

@@ -1,0 +1,94 @@
+#include "vehicle/VehicleLayer.h"
+
+#include <unordered_map>
+
+#include "engine/Runtime.h"
+#include "physics/PhysicsSystem.h"
+#include "vehicle/CarController.h"
+#include "vehicle/DriveControls.h"
+#include "vehicle/FollowCamera.h"
+#include "vehicle/PlayerCar.h"
+#include "vehicle/Route.h"
+
+namespace ks {
+
+namespace {
+
+std::unordered_map<const Runtime*, VehicleLayer*>& installed() {
+  static std::unordered_map<const Runtime*, VehicleLayer*> map;
+  return map;
+}
+
+KeyboardDriveKeys keysOf(const InputFrame& in) {
+  KeyboardDriveKeys k;
+  k.up = in.held("up");
+  k.down = in.held("down");
+  k.left = in.held("left");
+  k.right = in.held("right");
+  k.w = in.held("w");
+  k.a = in.held("a");
+  k.s = in.held("s");
+  k.d = in.held("d");
+  k.space = in.held("space");
+  return k;
+}
+
+}  // namespace
+
+void registerVehicleComponents(TypeRegistry& registry) {
+  registerScript<CarController>(registry, "CarController");
+  registerScript<DriveControls>(registry, "DriveControls");
+  registerScript<FollowCamera>(registry, "FollowCamera");
+  registerType<Route>(registry, "Route", false);
+}
+
+VehicleLayer::VehicleLayer(Runtime& rt) : rt_(rt) {
+  installed()[&rt] = this;
+  if (PhysicsSystem* physics = PhysicsSystem::of(rt)) {
+    hook_ = physics->addBeforeStep([this](Runtime& r, double dt) { beforeStep(r, dt); });
+    physics->addBodyBuilder([](const Entity& e) { return e.get<CarController>() != nullptr; });
+  } else {
+    rt.log().error("vehicle layer: no physics system installed, cars will not drive");
+  }
+}
+
+VehicleLayer::~VehicleLayer() {
+  installed().erase(&rt_);
+  if (PhysicsSystem* physics = PhysicsSystem::of(rt_)) physics->removeBeforeStep(hook_);
+}
+
+VehicleLayer* VehicleLayer::of(const Runtime& rt) {
+  auto it = installed().find(&rt);
+  return it == installed().end() ? nullptr : it->second;
+}
+
+std::unique_ptr<VehicleLayer> installVehicle(Runtime& rt) {
+  return std::make_unique<VehicleLayer>(rt);
+}
+
+void VehicleLayer::beforeStep(Runtime& rt, double dt) {
+  float step = static_cast<float>(dt);
+  DriveControls* controls = DriveControls::current(rt);
+  if (controls) controls->readButtons(step);
+  CarController* car = playerCar(rt);
+  if (!car) return;
+  DriveInput other = held_.value_or(DriveInput{});
+  if (autopilotActive_) {
+    DriveInput pilot = autopilot_.step(step);
+    other = {std::max(other.throttle, pilot.throttle), std::max(other.brake, pilot.brake),
+             std::abs(pilot.steer) > std::abs(other.steer) ? pilot.steer : other.steer,
+             std::max(other.handbrake, pilot.handbrake)};
+  }
+  GamepadDriveState pad = controls ? controls->gamepad : GamepadDriveState{};
+  car->input() = mixer_.mix(controls ? controls->controls() : noControls_, keysOf(rt.input()), pad,
+                            controlLayout(), &other);
+}
+
+std::string VehicleLayer::teleport(Entity& target) {
+  CarController* car = playerCar(rt_);
+  if (!car) return "no live car to move";
+  car->place(target.position(), target.rotation());
+  return "";
+}
+
+}  // namespace ks

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "vehicle/Autopilot.h"
+#include "vehicle/DriveInput.h"
+#include "vehicle/DriveInputMixer.h"
+
+namespace ks {
+
+class Entity;
+class Runtime;
+class TypeRegistry;
+
+/// Registers CarController, DriveControls, FollowCamera and Route.
+void registerVehicleComponents(TypeRegistry& registry);
+
+/// The vehicle package on a runtime: before every physics step it mixes the keyboard, the
+/// on-screen controls, a gamepad, a held scripted input and the autopilot into the player's
+/// car's DriveInput.
+class VehicleLayer {
+ public:
+  /// Needs the physics system installed first.
+  explicit VehicleLayer(Runtime& rt);
+  ~VehicleLayer();
+  VehicleLayer(const VehicleLayer&) = delete;
+  VehicleLayer& operator=(const VehicleLayer&) = delete;
+
+  static VehicleLayer* of(const Runtime& rt);
+
+  Autopilot& autopilot() { return autopilot_; }
+  void setAutopilotActive(bool on) { autopilotActive_ = on; }
+  /// Holds an input for the player's car until changed (nullopt lets go).
+  void holdInput(std::optional<DriveInput> input) { held_ = input; }
+  /// Puts the player's car at rest at the pose of `target`; returns an error or "".
+  std::string teleport(Entity& target);
+
+ private:
+  void beforeStep(Runtime& rt, double dt);
+  Runtime& rt_;
+  int hook_ = 0;
+  DriveInputMixer mixer_;
+  OnScreenControls noControls_;
+  std::optional<DriveInput> held_;
+  Autopilot autopilot_;
+  bool autopilotActive_ = false;
+};
+
+/// Installs the vehicle layer (after installPhysics); keep the result for the runtime's life.
+std::unique_ptr<VehicleLayer> installVehicle(Runtime& rt);
+
+}  // namespace ks

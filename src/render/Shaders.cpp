@@ -37,7 +37,8 @@ void main() {
   }
   uv = uv * iUvTransform.zw + iUvTransform.xy;
   float emissive = max(aLayerEmissive.y, iParams.y);
-  float ndl = max(dot(n, uToLight), 0.0);
+  // Wrapped diffuse: faces turned from the sun still read as their colour.
+  float ndl = max(dot(n, uToLight) * 0.75 + 0.25, 0.0);
   vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uLightColor * ndl;
   vLight = mix(light, vec3(1.0), emissive);
   vColor = aColor * iColor;

@@ -1,0 +1,168 @@
+// The real program in a window (a private Xvfb when no display is set): a demo scene drawn,
+// screenshot, pixels where the scene puts things, and a click on a button through the
+// window's input that runs the button's binding.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "render/CameraMatrices.h"
+#include "render/PngFile.h"
+#include "render/VirtualDisplay.h"
+
+namespace ks::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class WindowProgramTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = new VirtualDisplay();
+    const char* d = std::getenv("DISPLAY");
+    if ((!d || !*d) && !VirtualDisplay::xvfbInstalled()) {
+      skip_ = "no DISPLAY and Xvfb is not installed";
+      return;
+    }
+    std::string error;
+    if (!display_->ensure(&error)) setupError_ = error;
+  }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+  void SetUp() override {
+    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    ASSERT_TRUE(setupError_.empty()) << setupError_;
+    dir_ = fs::temp_directory_path() / ("kerbside_window_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  /// Runs kerbside with `args`; returns its exit status, output in `out`.
+  int run(const std::string& args, std::string& out) {
+    std::string cmd = std::string(KERBSIDE_BINARY) + " --data-dir " + (dir_ / "data").string() +
+                      " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static PngImage load(const fs::path& file) {
+    PngImage img;
+    std::string error;
+    EXPECT_TRUE(readPng(file.string(), img, &error)) << error;
+    return img;
+  }
+  static Rgb at(const PngImage& img, int x, int y) {
+    size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
+    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+  }
+  static size_t distinctColours(const PngImage& img) {
+    std::set<uint32_t> seen;
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4 * 7)
+      seen.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+    return seen.size();
+  }
+  /// Pixels in a rect matching a test.
+  template <class F>
+  static int count(const PngImage& img, int x0, int y0, int x1, int y1, F f) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += f(at(img, x, y)) ? 1 : 0;
+    return n;
+  }
+
+  fs::path dir_;
+  static inline VirtualDisplay* display_ = nullptr;
+  static inline std::string skip_, setupError_;
+};
+
+TEST_F(WindowProgramTest, DemoSceneDrawsWhereItSaysAndAClickRunsTheButton) {
+  const fs::path scene = fs::path(KERBSIDE_TEST_DIR) / "window" / "data" / "WindowDemo.json";
+  const fs::path before = dir_ / "before.png", after = dir_ / "after.png";
+  {
+    std::ofstream s(dir_ / "click.scn");
+    s << "scene " << scene.string() << "\n"
+      << "frames 5\n"
+      << "screenshot " << before.string() << "\n"
+      << "expect active /Canvas/Banner\n"
+      << "click 640 645\n"
+      << "expect inactive /Canvas/Banner\n"
+      << "frames 2\n"
+      << "screenshot " << after.string() << "\n";
+  }
+  std::string out;
+  ASSERT_EQ(run("--size 1280x720 --scenario " + (dir_ / "click.scn").string(), out), 0) << out;
+
+  PngImage img = load(before);
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  EXPECT_GT(distinctColours(img), 100u) << "not blank";
+
+  Rgb sky = at(img, 640, 3);
+  EXPECT_GT(sky.b, 150);
+  EXPECT_GT(sky.b, sky.r + 30) << "a noon sky at the top";
+
+  // The car's body as the scene's camera sees it.
+  Camera cam;
+  cam.eye = {0, 6, -12};
+  cam.rotation = Quat::euler(20, 0, 0);
+  cam.fovY = 60;
+  CameraMatrices m = cameraMatrices(cam, 1280, 720);
+  ClipPoint c = project(m.viewProjection, {0, 0.85f, -1.75f});  // the body top behind the cabin
+  int cx = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1280);
+  int cy = static_cast<int>((0.5f - c.y / c.w * 0.5f) * 720);
+  Rgb car = at(img, cx, cy);
+  EXPECT_GT(car.r, 100) << "at " << cx << "," << cy;
+  EXPECT_GT(car.r, car.g * 2);
+  EXPECT_GT(car.r, car.b * 2);
+
+  // The button (300 x 90, 30 px above the bottom centre) with its white label.
+  auto white = [](Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; };
+  auto green = [](Rgb p) { return p.g > 150 && p.r < 80 && p.b < 120; };
+  EXPECT_GT(count(img, 490, 600, 790, 690, white), 300) << "button text";
+  EXPECT_GT(count(img, 490, 600, 790, 690, green), 8000) << "button face";
+  EXPECT_LT(count(img, 0, 600, 400, 690, green), 50) << "nothing green beside it";
+
+  auto yellow = [](Rgb p) { return p.r > 200 && p.g > 170 && p.b < 80; };
+  EXPECT_GT(count(img, 390, 120, 890, 190, yellow), 200) << "banner text before the click";
+  PngImage later = load(after);
+  EXPECT_LT(count(later, 390, 120, 890, 190, yellow), 10) << "the click hid the banner";
+}
+
+TEST_F(WindowProgramTest, ScreenshotOfFrameNExits) {
+  const fs::path shot = dir_ / "shot.png";
+  std::string out;
+  ASSERT_EQ(run("--size 800x450 --screenshot " + shot.string() + " --frames 3", out), 0) << out;
+  ASSERT_TRUE(fs::exists(shot)) << out;
+  PngImage img = load(shot);
+  EXPECT_EQ(img.width, 800);
+  EXPECT_EQ(img.height, 450);
+  EXPECT_GT(distinctColours(img), 10u) << "not blank";
+}
+
+TEST_F(WindowProgramTest, ClickIsRefusedHeadless) {
+  std::ofstream(dir_ / "headless.scn") << "click 10 10\n";
+  std::string out;
+  EXPECT_EQ(run("--headless --scenario " + (dir_ / "headless.scn").string(), out), 2) << out;
+  EXPECT_NE(out.find("only in a windowed run"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace ks::render

@@ -9,6 +9,8 @@
 #include "engine/components/World.h"
 #include "game/GameScripts.h"
 #include "game/state/BuildSettings.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/VehicleLayer.h"
 
 namespace ks {
 
@@ -28,6 +30,7 @@ std::string assetDirectory(const CommandLine& cl) {
 void installLayers(Runtime& rt, const CommandLine& cl) {
   (void)cl;
   registerEngineComponents(rt.types());
+  registerVehicleComponents(rt.types());
   registerGameScripts(rt.types());
 }
 
@@ -93,7 +96,20 @@ int GameSession::runHeadless() {
   return 0;
 }
 
-ScenarioHooks GameSession::scenarioHooks() { return {}; }
+ScenarioHooks GameSession::scenarioHooks() {
+  ScenarioHooks h;
+  Runtime* rt = rt_.get();
+  h.drive = [rt](float throttle, float brake, float steer, float handbrake) {
+    if (VehicleLayer* v = VehicleLayer::of(*rt))
+      v->holdInput(DriveInput{throttle, brake, steer, handbrake});
+  };
+  h.teleport = [rt](Entity& target) -> std::string {
+    VehicleLayer* v = VehicleLayer::of(*rt);
+    return v ? v->teleport(target) : "the vehicle layer is not installed";
+  };
+  h.bot = [rt](double gameSeconds) { return runBot(*rt, gameSeconds); };
+  return h;
+}
 
 int GameSession::runScenario() {
   ScenarioHooks hooks = scenarioHooks();

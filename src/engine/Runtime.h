@@ -22,6 +22,7 @@
 #include "engine/Entity.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/TypeRegistry.h"

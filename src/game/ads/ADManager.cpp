@@ -27,7 +27,7 @@ ADManager* ADManager::Instance() {
   if (ADManager* m = _instance.get(); m && !m->entity().pendingDestroy()) return m;
   // None registered: take a live one from the scene, if any.
   for (ADManager* m : all()) {
-    if (!m->live() || m->entity().pendingDestroy()) continue;
+    if (!m->live() || m->leaving_ || m->entity().pendingDestroy()) continue;
     _instance = refTo(m);
     m->becomeRegistered();
     // It may have started while it had nothing to build its views with.
@@ -69,7 +69,7 @@ void ADManager::onCreate() {
   if (!buildSettings().adsEnabled) {
     // Ads are off for this run: the manager leaves the scene and every request is skipped.
     runtime().log().info("ads off: ad manager removed");
-    runtime().destroy(entity());
+    leaveScene();
     return;
   }
   ADManager* reg = _instance.get();
@@ -77,13 +77,23 @@ void ADManager::onCreate() {
     _instance = refTo(this);
     becomeRegistered();
   } else if (&reg->entity() != &entity()) {
-    runtime().destroy(entity());
+    leaveScene();
   }
   if (adsdk::MobileAds* sdk = ads()) sdk->initialise(buildSettings().adAppId);
 }
 
+void ADManager::leaveScene() {
+  leaving_ = true;
+  startSequence("Leave", Leave());
+}
+
+Sequence ADManager::Leave() {
+  co_await nextFrame();
+  runtime().destroy(entity());
+}
+
 void ADManager::onStart() {
-  if (entity().pendingDestroy()) return;  // a duplicate on its way out
+  if (leaving_ || entity().pendingDestroy()) return;  // a duplicate on its way out
   if (AdOverlay* o = overlay_.get()) o->flushPendingKeep();
   const BuildSettings& s = buildSettings();
   bannerTL = s.adUnitTopLeft;

@@ -100,8 +100,14 @@ class ADManager : public Script {
   void showView(adsdk::BannerId id);
   void hideView(adsdk::BannerId id);
 
+  /// Takes this manager's object out of the scene at the next frame. Releasing it from inside
+  /// its own creation call would pull it out from under the scene entry that is making that call.
+  void leaveScene();
+  Sequence Leave();
+
   Ref<AdOverlay> overlay_;  // set on the registered manager
   bool viewsBuilt_ = false;
+  bool leaving_ = false;  // a duplicate, or ads are off: on its way out
 
   static std::vector<ADManager*>& all();
 };

@@ -88,7 +88,8 @@ struct BareWorld {
     info.m_startWorldTransform.setOrigin(at);
     bodies.push_back(std::make_unique<btRigidBody>(info));
     btRigidBody* b = bodies.back().get();
-    if (zone) b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (zone)
+      b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     world.addRigidBody(b);
     return b;
   }
@@ -115,9 +116,10 @@ struct BareWorld {
                     btVector3(0, s.bodyBottom + 0.5f * s.bodySize.y - s.centerOfMassHeight, 0)),
         lower);
     compound->addChildShape(
-        btTransform(btQuaternion::getIdentity(),
-                    btVector3(0, s.bodyBottom + s.bodySize.y + 0.5f * s.cabinSize.y -
-                                     s.centerOfMassHeight, s.cabinOffsetZ)),
+        btTransform(
+            btQuaternion::getIdentity(),
+            btVector3(0, s.bodyBottom + s.bodySize.y + 0.5f * s.cabinSize.y - s.centerOfMassHeight,
+                      s.cabinOffsetZ)),
         cabin);
     btRigidBody* chassis = add(compound.get(), {0, s.centerOfMassHeight, 0}, s.mass, false);
     shapes.push_back(std::move(compound));

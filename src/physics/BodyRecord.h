@@ -1,9 +1,9 @@
 #pragma once
 // Internal to the physics layer: what the world keeps per body slot.
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
 #include <cstdint>
 #include <memory>
-
-#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "physics/BodyDesc.h"
 #include "physics/ShapeBuilder.h"

@@ -111,7 +111,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   r.alwaysAwake = desc.alwaysAwake;
   r.owner = desc.owner;
   r.com = desc.type == BodyType::Dynamic || desc.type == BodyType::Kinematic ? desc.centerOfMass
-                                                                              : Vec3{};
+                                                                             : Vec3{};
   r.shape = buildShape(desc.shape, r.com);
   bool movable = desc.type == BodyType::Dynamic || desc.type == BodyType::Kinematic;
   r.mass = movable ? std::max(desc.mass, 0.001f) : 0.0f;

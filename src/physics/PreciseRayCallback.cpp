@@ -12,8 +12,8 @@ namespace ks {
 namespace {
 
 /// Exact segment/box test in the box's frame: fraction along the segment and world normal.
-bool rayBox(const btBoxShape& box, const btTransform& t, const btVector3& from,
-            const btVector3& to, btScalar& fraction, btVector3& normal) {
+bool rayBox(const btBoxShape& box, const btTransform& t, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
   btVector3 h = box.getHalfExtentsWithMargin();
   btVector3 p = t.invXform(from), q = t.invXform(to), d = q - p;
   btScalar enter = 0, leave = 1;

@@ -1,12 +1,12 @@
 #include "physics/ShapeBuilder.h"
 
-#include <algorithm>
-
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
 
 #include "physics/BulletConvert.h"
 

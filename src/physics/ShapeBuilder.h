@@ -1,8 +1,8 @@
 #pragma once
+#include <LinearMath/btTransform.h>
+
 #include <memory>
 #include <vector>
-
-#include <LinearMath/btTransform.h>
 
 #include "physics/Shape.h"
 

@@ -16,8 +16,8 @@ class PhysicsWorld;
 /// braking and sets the "engine" sound's rev.
 class CarController : public Script {
  public:
-  int carNumber = 1;          ///< 1..4
-  bool canControl = true;     ///< off: input ignored, the car holds itself with the handbrake
+  int carNumber = 1;       ///< 1..4
+  bool canControl = true;  ///< off: input ignored, the car holds itself with the handbrake
   bool engineRunning = true;
 
   CarController();

@@ -89,7 +89,8 @@ void CarModel::addWheels() {
   t.m_frictionSlip = s.grip;
   t.m_maxSuspensionForce = s.mass * kGravity * 3.0f;
   const float x = 0.5f * s.track, z = 0.5f * s.wheelBase;
-  const btVector3 points[kWheels] = {{-x, hangY, z}, {x, hangY, z}, {-x, hangY, -z}, {x, hangY, -z}};
+  const btVector3 points[kWheels] = {
+      {-x, hangY, z}, {x, hangY, z}, {-x, hangY, -z}, {x, hangY, -z}};
   for (int i = 0; i < kWheels; ++i) {
     btWheelInfo& w = vehicle_->addWheel(points[i], btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                         s.suspensionRest, s.wheelRadius, t, i < 2);
@@ -145,8 +146,7 @@ void CarModel::place(const Vec3& position, const Quat& rotation) {
 
 void CarModel::physicsStep(float dt) {
   btRigidBody* chassis = world_.rigidBody(body_);
-  if (!chassis || !chassis->isInWorld() || chassis->isStaticOrKinematicObject() || dt <= 0)
-    return;
+  if (!chassis || !chassis->isInWorld() || chassis->isStaticOrKinematicObject() || dt <= 0) return;
   const CarSpec& s = spec_;
   DriveInput in = controllable_ ? input_.clamped() : DriveInput{0, 0, 0, 1};
   float v = forwardSpeed();
@@ -195,19 +195,22 @@ void CarModel::physicsStep(float dt) {
   if (flatSpeed > 0.01f) chassis->applyCentralImpulse(-flat * (s.dragCoefficient * flatSpeed * dt));
 
   vehicle_->updateVehicle(dt);
-  for (int i = 0; i < kWheels; ++i) spin_[i] = std::fmod(spin_[i] + v / s.wheelRadius * dt, 6.2831853f);
+  for (int i = 0; i < kWheels; ++i)
+    spin_[i] = std::fmod(spin_[i] + v / s.wheelRadius * dt, 6.2831853f);
 }
 
 WheelPose CarModel::wheelLocalPose(int index) const {
   WheelPose p;
   if (index < 0 || index >= kWheels) return p;
   const btWheelInfo& w = vehicle_->getWheelInfo(index);
-  btVector3 c = w.m_chassisConnectionPointCS + w.m_wheelDirectionCS * w.m_raycastInfo.m_suspensionLength;
+  btVector3 c =
+      w.m_chassisConnectionPointCS + w.m_wheelDirectionCS * w.m_raycastInfo.m_suspensionLength;
   p.position = fromBt(c) + Vec3{0, spec_.centerOfMassHeight, 0};
   p.front = index < 2;
   p.grounded = w.m_raycastInfo.m_isInContact;
   float steer = p.front ? steerDeg_ : 0.0f;
-  p.rotation = Quat::axisAngle({0, 1, 0}, steer) * Quat::axisAngle({1, 0, 0}, spin_[index] * kRadToDeg);
+  p.rotation =
+      Quat::axisAngle({0, 1, 0}, steer) * Quat::axisAngle({1, 0, 0}, spin_[index] * kRadToDeg);
   return p;
 }
 

@@ -7,7 +7,6 @@
 
 namespace ks {
 
-
 void* CarRaycaster::castRay(const btVector3& from, const btVector3& to,
                             btVehicleRaycasterResult& result) {
   PreciseRayCallback ray(from, to, chassis_);

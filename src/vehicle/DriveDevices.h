@@ -13,9 +13,9 @@ struct KeyboardDriveKeys {
 /// trigger brakes, a face button pulls the handbrake.
 struct GamepadDriveState {
   bool connected = false;
-  float stickX = 0;         ///< -1 .. 1
-  float rightTrigger = 0;   ///< 0 .. 1
-  float leftTrigger = 0;    ///< 0 .. 1
+  float stickX = 0;        ///< -1 .. 1
+  float rightTrigger = 0;  ///< 0 .. 1
+  float leftTrigger = 0;   ///< 0 .. 1
   bool handbrake = false;
 };
 

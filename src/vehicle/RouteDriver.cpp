@@ -10,9 +10,7 @@ namespace {
 Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
 /// Signed angle about +Y from a to b (positive turns right), radians.
-float signedAngle(const Vec3& a, const Vec3& b) {
-  return std::atan2(cross(a, b).y, dot(a, b));
-}
+float signedAngle(const Vec3& a, const Vec3& b) { return std::atan2(cross(a, b).y, dot(a, b)); }
 
 constexpr float kStopped = 0.3f;  // m/s
 
@@ -201,7 +199,7 @@ DriveInput RouteDriver::update(const RouteCarState& car, float dt) {
     return in;
   }
   float err = want - along;
-  float& go = dirSign > 0 ? in.throttle : in.brake;   // pulls the wanted way (or brakes the other)
+  float& go = dirSign > 0 ? in.throttle : in.brake;    // pulls the wanted way (or brakes the other)
   float& slow = dirSign > 0 ? in.brake : in.throttle;  // brakes the wanted way
   if (along < -kStopped) {
     go = 1;  // moving the wrong way: brake, then the gearbox turns round

@@ -23,12 +23,12 @@ struct RouteDriverSettings {
   float maxSteerDeg = 36;
   float highSpeedSteerDeg = 9;
   float steerFadeKmh = 90;
-  float decel = 2.2f;            ///< Planned braking, m/s^2.
-  float lateralAccel = 2.5f;     ///< Cornering limit used to slow for bends, m/s^2.
+  float decel = 2.2f;         ///< Planned braking, m/s^2.
+  float lateralAccel = 2.5f;  ///< Cornering limit used to slow for bends, m/s^2.
   float minLookahead = 2.6f;
   float maxLookahead = 9.0f;
-  float lookaheadTime = 0.55f;   ///< Seconds of travel added to the lookahead.
-  float stuckSeconds = 6;        ///< No progress for this long ends the drive as stuck.
+  float lookaheadTime = 0.55f;  ///< Seconds of travel added to the lookahead.
+  float stuckSeconds = 6;       ///< No progress for this long ends the drive as stuck.
   float timeoutSeconds = 300;
 
   static RouteDriverSettings forCar(const CarSpec& spec);

@@ -8,8 +8,8 @@ namespace ks {
 /// clockwise on screen steers right.
 class SteeringWheelControl {
  public:
-  float maxAngleDeg = 270;     ///< Wheel angle that gives full lock.
-  float returnRateDeg = 540;   ///< Spring-back speed when released, degrees per second.
+  float maxAngleDeg = 270;    ///< Wheel angle that gives full lock.
+  float returnRateDeg = 540;  ///< Spring-back speed when released, degrees per second.
 
   void setCentre(const Vec2& centre) { centre_ = centre; }
   void grab(const Vec2& pointer);

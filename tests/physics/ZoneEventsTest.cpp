@@ -188,8 +188,8 @@ TEST(ZoneEvents, TwoIdenticalWorldsReportTheSameEventsInTheSameOrder) {
       w.add(test::zoneBox({static_cast<float>(i % 3) - 1, 0.5f, static_cast<float>(i / 3)},
                           {0.6f, 0.5f, 0.6f}, 10 + i));
     for (int i = 0; i < 5; ++i)
-      w.add(test::solidBox(BodyType::Dynamic, {0.3f * i - 0.6f, 2.0f + i, 0.5f},
-                           {0.2f, 0.2f, 0.2f}, 50 + i));
+      w.add(test::solidBox(BodyType::Dynamic, {0.3f * i - 0.6f, 2.0f + i, 0.5f}, {0.2f, 0.2f, 0.2f},
+                           50 + i));
   };
   PhysicsWorld a, b;
   build(a);

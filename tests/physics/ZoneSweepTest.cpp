@@ -40,15 +40,15 @@ TEST_P(ZoneSweep, FastBodyCrossingAThinZoneEntersAndLeavesOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZoneSweep,
-    ::testing::Values(SweepCase{"CarBoxAtTopSpeed", Shape::box({0.9f, 0.6f, 2.2f}), 30, 0.3f},
-                      SweepCase{"CarSideways", Shape::box({2.2f, 0.6f, 0.9f}), 30, 0.3f},
-                      SweepCase{"SmallBallFast", Shape::sphere(0.1f), 60, 0.3f},
-                      SweepCase{"SmallBallPaperZone", Shape::sphere(0.1f), 40, 0.02f},
-                      SweepCase{"CompoundCar",
-                                Shape::box({0.9f, 0.3f, 2.2f})
-                                    .add({ShapeKind::Box, {0.8f, 0.25f, 1.0f}, 0, 0,
-                                          {0, 0.55f, -0.2f}, {}}),
-                                45, 0.1f}),
+    ::testing::Values(
+        SweepCase{"CarBoxAtTopSpeed", Shape::box({0.9f, 0.6f, 2.2f}), 30, 0.3f},
+        SweepCase{"CarSideways", Shape::box({2.2f, 0.6f, 0.9f}), 30, 0.3f},
+        SweepCase{"SmallBallFast", Shape::sphere(0.1f), 60, 0.3f},
+        SweepCase{"SmallBallPaperZone", Shape::sphere(0.1f), 40, 0.02f},
+        SweepCase{"CompoundCar",
+                  Shape::box({0.9f, 0.3f, 2.2f})
+                      .add({ShapeKind::Box, {0.8f, 0.25f, 1.0f}, 0, 0, {0, 0.55f, -0.2f}, {}}),
+                  45, 0.1f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZoneSweepTeleport, TeleportingAcrossAZoneIsNotAPassage) {

@@ -91,14 +91,14 @@ TEST(OnScreenButton, CodeAndPointerHoldsAreSeparate) {
 TEST(SteeringWheel, DragTurnsItAndReleaseSpringsBack) {
   SteeringWheelControl wheel;
   wheel.setCentre({100, 100});
-  wheel.grab({200, 100});   // 3 o'clock
-  wheel.drag({100, 200});   // 6 o'clock on screen (y down): a quarter turn clockwise
+  wheel.grab({200, 100});  // 3 o'clock
+  wheel.drag({100, 200});  // 6 o'clock on screen (y down): a quarter turn clockwise
   EXPECT_NEAR(wheel.angle(), 90.0f, 1e-3f);
   EXPECT_GT(wheel.steer(), 0.0f);
-  wheel.drag({0, 100});     // on through 9 o'clock
-  wheel.drag({100, 0});     // and 12 o'clock: across the +-180 seam without a jump
+  wheel.drag({0, 100});  // on through 9 o'clock
+  wheel.drag({100, 0});  // and 12 o'clock: across the +-180 seam without a jump
   EXPECT_NEAR(wheel.angle(), 270.0f, 1e-3f);
-  wheel.drag({200, 100});   // past full lock it stops
+  wheel.drag({200, 100});  // past full lock it stops
   EXPECT_EQ(wheel.steer(), 1.0f);
   wheel.release();
   wheel.advance(0.25f);

@@ -101,12 +101,9 @@ class ReverseTest : public ::testing::TestWithParam<int> {};
 TEST_P(ReverseTest, AutopilotReversesRoundABendIntoABay) {
   test::CarWorld w(GetParam());
   WaypointList route = {
-      {{0, 0, 8}, false, 15, 1.0f},
-      {{0, 0, 14}, false, 10, 0.6f},
-      {{0, 0, 10}, true, 6, 1.0f},
-      {{-1.61f, 0, 6.11f}, true, 5, 1.0f},
-      {{-5.5f, 0, 4.5f}, true, 5, 1.0f},
-      {{-9, 0, 4.5f}, true, 4, 0.5f},
+      {{0, 0, 8}, false, 15, 1.0f},      {{0, 0, 14}, false, 10, 0.6f},
+      {{0, 0, 10}, true, 6, 1.0f},       {{-1.61f, 0, 6.11f}, true, 5, 1.0f},
+      {{-5.5f, 0, 4.5f}, true, 5, 1.0f}, {{-9, 0, 4.5f}, true, 4, 0.5f},
   };
   RouteDriver pilot(route, RouteDriverSettings::forCar(w.car->spec()));
   OnScreenControls screen;

@@ -21,8 +21,8 @@ struct TestCourse {
   void build(PhysicsWorld& world) {
     // Wall segments as (x0, z0) - (x1, z1), all axis aligned.
     const float walls[][4] = {
-        {-3, -4, -3, 33},  {3, -4, 3, 27},   {-3, -4, 3, -4},  {-3, 33, 22, 33},
-        {3, 27, 28, 27},   {22, 33, 22, 50}, {28, 27, 28, 50}, {22, 50, 28, 50},
+        {-3, -4, -3, 33}, {3, -4, 3, 27},   {-3, -4, 3, -4},  {-3, 33, 22, 33},
+        {3, 27, 28, 27},  {22, 33, 22, 50}, {28, 27, 28, 50}, {22, 50, 28, 50},
     };
     std::uint64_t owner = kWallOwnerBase;
     for (const auto& w : walls) {
@@ -44,10 +44,10 @@ struct TestCourse {
     bay.owner = kBayOwner;
     world.add(bay);
     route = {
-        {{0, 0, 3}, false, 25, 1.5f},        {{0, 0, 24}, false, 25, 1.5f},
+        {{0, 0, 3}, false, 25, 1.5f},          {{0, 0, 24}, false, 25, 1.5f},
         {{1.76f, 0, 28.24f}, false, 12, 1.5f}, {{6, 0, 30}, false, 15, 1.5f},
-        {{19, 0, 30}, false, 20, 1.5f},      {{23.24f, 0, 31.76f}, false, 12, 1.5f},
-        {{25, 0, 36}, false, 12, 1.5f},      {bayCentre, false, 8, 0.5f},
+        {{19, 0, 30}, false, 20, 1.5f},        {{23.24f, 0, 31.76f}, false, 12, 1.5f},
+        {{25, 0, 36}, false, 12, 1.5f},        {bayCentre, false, 8, 0.5f},
     };
   }
 };

@@ -1,4 +1,5 @@
 #include "game/GameScripts.h"
+#include "game/levels/parking/CheckPointsG1.h"
 #include "game/levels/parking/GamePlay1.h"
 #include "game/levels/parking/GamePlay2.h"
 #include "game/levels/parking/GamePlay3.h"
@@ -17,6 +18,7 @@ void registerParkingScripts(TypeRegistry& r) {
   registerScript<ParkPointG2>(r, "ParkPointG2");
   registerScript<ParkPointG3>(r, "ParkPointG3");
   registerScript<Parkingg>(r, "Parkingg");
+  registerScript<CheckPointsG1>(r, "CheckPointsG1");
 }
 
 }  // namespace ks

@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/ParkingMode1.json: the mode-1 level scene that holds the ten level
+groups of this folder, the four cars, the cameras, music, HUD and panels.
+
+    python3 assets/levels/mode1/make_scene.py
+
+The UI is laid out at 1280 x 720; anchors and pivots run from (0, 0) top left to (1, 1).
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "scenes", "ParkingMode1.json")
+
+GP = "/GameController"  # the level controller's object
+
+DARK = [0.06, 0.08, 0.12, 0.82]
+CARD = [0.1, 0.13, 0.2, 0.96]
+BLUE = [0.16, 0.52, 0.95, 1]
+GREEN = [0.18, 0.7, 0.42, 1]
+ORANGE = [0.95, 0.5, 0.1, 1]
+GREY = [0.32, 0.36, 0.44, 1]
+GOLD = [1, 0.8, 0.15, 1]
+WHITE = [1, 1, 1, 1]
+
+
+def rect(anchor=(0.5, 0.5), size=(100, 40), offset=(0, 0), pivot=None, stretch=False, inset=0):
+    r = {"type": "UiRect", "anchor": list(anchor), "pivot": list(pivot or anchor),
+         "offset": list(offset), "size": list(size)}
+    if stretch:
+        r["stretch"] = True
+        r["inset"] = inset
+    return r
+
+
+def text(s, size=26, color=WHITE, bold=False, align="center"):
+    t = {"type": "Text", "text": s, "size": size, "color": color, "align": align}
+    if bold:
+        t["bold"] = True
+    return t
+
+
+def label(name, s, anchor=(0.5, 0.5), box=(200, 40), offset=(0, 0), pivot=None, **kw):
+    return {"name": name, "components": [rect(anchor, box, offset, pivot), text(s, **kw)]}
+
+
+def button(name, caption, call, anchor, size, offset=(0, 0), pivot=None, color=BLUE,
+           target=GP, arg=None, font=26):
+    binding = {"target": target, "call": call}
+    if arg is not None:
+        binding["arg"] = arg
+    return {"name": name,
+            "components": [rect(anchor, size, offset, pivot),
+                           {"type": "Image", "color": color, "corner": 14},
+                           {"type": "Button", "onPress": [binding]}],
+            "children": [{"name": "Label", "components": [rect(stretch=True),
+                                                          text(caption, font, bold=True)]}]}
+
+
+def backdrop(alpha=0.6):
+    # A full-screen button without bindings: it dims the game and catches presses.
+    return {"name": "Backdrop",
+            "components": [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, alpha]},
+                           {"type": "Button"}]}
+
+
+def panel(name, title, children, size=(620, 440), title_color=WHITE, extra=None, active=False):
+    card = {"name": "Card",
+            "components": [rect((0.5, 0.5), size), {"type": "Image", "color": CARD, "corner": 24}],
+            "children": [label("Title", title, (0.5, 0), (size[0] - 40, 60), (0, 24), (0.5, 0),
+                               size=40, bold=True, color=title_color)] + children}
+    p = {"name": name, "active": active, "components": [rect(stretch=True)] + (extra or []),
+         "children": [backdrop(), card]}
+    return p
+
+
+def end_buttons(with_next=False, resume=False):
+    out = []
+    row = []
+    if resume:
+        row.append(("Resume", "RESUME", "GamePlay1.Resume", GREEN))
+    if with_next:
+        row.append(("Next", "NEXT", "GamePlay1.Next", GREEN))
+    row += [("Replay", "REPLAY", "GamePlay1.Replay", BLUE), ("Home", "HOME", "GamePlay1.Home", GREY),
+            ("Levels", "LEVELS", "GamePlay1.GoToLevel", GREY)]
+    w = 130
+    gap = 14
+    total = len(row) * w + (len(row) - 1) * gap
+    x0 = -total / 2 + w / 2
+    for i, (n, cap, call, col) in enumerate(row):
+        out.append(button(n, cap, call, (0.5, 1), (w, 60), (x0 + i * (w + gap), -28), (0.5, 1), col, font=22))
+    return out
+
+
+def hud():
+    return {"name": "HUD", "components": [rect(stretch=True)], "children": [
+        {"name": "CoinBox", "components": [rect((0, 0), (190, 56), (20, 20)),
+                                            {"type": "Image", "color": DARK, "corner": 16}],
+         "children": [
+             {"name": "Icon", "components": [rect((0, 0.5), (36, 36), (12, 0), (0, 0.5)),
+                                              {"type": "Image", "color": GOLD, "corner": 18}]},
+             {"name": "Coins", "components": [rect((0, 0.5), (120, 44), (60, 0), (0, 0.5)),
+                                               text("0", 30, GOLD, True, "left")]}]},
+        {"name": "LevelBox", "components": [rect((0, 0), (190, 46), (20, 84)),
+                                             {"type": "Image", "color": DARK, "corner": 14}],
+         "children": [
+             label("Caption", "LEVEL", (0, 0.5), (90, 40), (14, 0), (0, 0.5), size=22, align="left"),
+             {"name": "Number", "components": [rect((0, 0.5), (70, 40), (100, 0), (0, 0.5)),
+                                                text("", 28, WHITE, True, "left")]}]},
+        {"name": "Timer", "components": [rect((0.5, 0), (200, 50), (0, 18), (0.5, 0)),
+                                          text("", 34, WHITE, True)]},
+        {"name": "Hint", "components": [rect((0.5, 0), (720, 40), (0, 22), (0.5, 0)),
+                                         text("Pass the yellow checkpoints, then park in the blue bay",
+                                              22, [1, 1, 1, 0.92])]},
+        button("Pause", "II", "GamePlay1.Pause", (1, 0), (72, 72), (-20, 20), (1, 0), DARK, font=30),
+        {"name": "Controls", "components": [rect(stretch=True)], "children": [
+            button("Camera", "CAM", "GamePlay1.Camera", (1, 0), (72, 60), (-20, 108), (1, 0), DARK, font=20),
+            button("Control", "CTRL", "GamePlay1.ControlChange", (1, 0), (72, 60), (-20, 180), (1, 0), DARK, font=20),
+            button("Sky", "SKY", "GamePlay1.ChangeSkybox", (1, 0), (72, 60), (-20, 252), (1, 0), DARK, font=20)]},
+        {"name": "Promo", "components": [rect(stretch=True)], "children": [
+            button("Bike", "BIKE GAME", "GamePlay1.Bike", (0, 0), (150, 44), (20, 150), (0, 0), ORANGE, font=18),
+            button("Bus", "BUS GAME", "GamePlay1.Bus", (0, 0), (150, 44), (20, 202), (0, 0), ORANGE, font=18),
+            button("Rate", "RATE US", "GamePlay1.RateUs", (0, 0), (150, 44), (20, 254), (0, 0), GREEN, font=18)]},
+    ]}
+
+
+def pedal(name, caption, anchor, size, offset, color):
+    return {"name": name,
+            "components": [rect(anchor, size, offset, anchor), {"type": "Image", "color": color, "corner": 18},
+                           {"type": "Button"}],
+            "children": [{"name": "Label", "components": [rect(stretch=True), text(caption, 24, bold=True)]}]}
+
+
+def drive_controls():
+    return {"name": "DriveButtons", "components": [
+        rect(stretch=True),
+        {"type": "DriveControls",
+         "throttleButton": "./Pedals/Throttle", "brakeButton": "./Pedals/Brake",
+         "handbrakeButton": "./Pedals/Handbrake",
+         "leftButton": "./ButtonsGroup/Left", "rightButton": "./ButtonsGroup/Right",
+         "wheelObject": "./WheelGroup/Wheel", "buttonsGroup": "./ButtonsGroup",
+         "tiltGroup": "./TiltGroup", "wheelGroup": "./WheelGroup"}],
+        "children": [
+            {"name": "Pedals", "components": [rect(stretch=True)], "children": [
+                pedal("Throttle", "GAS", (1, 1), (120, 170), (-30, -30), [0.2, 0.7, 0.35, 0.85]),
+                pedal("Brake", "BRAKE", (1, 1), (120, 120), (-168, -30), [0.85, 0.3, 0.2, 0.85]),
+                pedal("Handbrake", "P", (1, 1), (80, 80), (-306, -30), [0.3, 0.34, 0.42, 0.85])]},
+            {"name": "ButtonsGroup", "components": [rect(stretch=True)], "children": [
+                pedal("Left", "<", (0, 1), (120, 120), (30, -30), [0.2, 0.25, 0.35, 0.85]),
+                pedal("Right", ">", (0, 1), (120, 120), (168, -30), [0.2, 0.25, 0.35, 0.85])]},
+            {"name": "WheelGroup", "components": [rect(stretch=True)], "children": [
+                {"name": "Wheel", "components": [rect((0, 1), (230, 230), (30, -24), (0, 1)),
+                                                  {"type": "Image", "texture": "ring",
+                                                   "color": [0.9, 0.92, 0.95, 0.9]}],
+                 "children": [label("Mark", "|", (0.5, 0), (30, 40), (0, 4), (0.5, 0), size=34, bold=True)]}]},
+            {"name": "TiltGroup", "components": [rect(stretch=True)], "children": [
+                label("Tilt", "TILT TO STEER", (0, 1), (260, 40), (30, -40), (0, 1), size=22)]},
+        ]}
+
+
+def panels():
+    out = []
+    out.append(panel("PausePanel", "PAUSED", [
+        label("Text", "Take a breath. The car waits for you.", (0.5, 0.5), (560, 40), (0, -40), size=24)]
+        + end_buttons(resume=True), size=(700, 360)))
+    out.append(panel("FailPanel", "LEVEL FAILED", [
+        label("Text", "You touched something. Try again!", (0.5, 0.5), (560, 40), (0, -40), size=24)]
+        + end_buttons(), size=(640, 360), title_color=[1, 0.55, 0.3, 1]))
+    stars = []
+    for i in range(3):
+        stars.append({"name": f"Star{i + 1}", "components": [
+            rect((0.5, 0), (110, 110), ((i - 1) * 120, 92), (0.5, 0)),
+            text("\u2605", 104, GOLD, True)]})
+    out.append(panel("CompletePanel", "LEVEL COMPLETE", stars + [
+        label("EarnedCaption", "COINS EARNED", (0.5, 0.5), (300, 36), (-80, 70), size=22),
+        {"name": "Earned", "components": [rect((0.5, 0.5), (140, 44), (90, 70)),
+                                          text("0", 34, GOLD, True)]},
+        {"name": "Reward", "components": [rect((0.5, 0.5), (260, 46), (0, 118)),
+                                          {"type": "Image", "color": [0.2, 0.24, 0.34, 1], "corner": 14}],
+         "children": [label("Plus", "+", (0, 0.5), (40, 40), (14, 0), (0, 0.5), size=30, bold=True, color=GOLD),
+                      {"name": "Score", "components": [rect((0.5, 0.5), (160, 40)),
+                                                       text("0", 30, GOLD, True)]}]},
+    ] + end_buttons(with_next=True), size=(760, 520), title_color=[0.5, 1, 0.6, 1]))
+    offer = panel("CoinInfoPanel", "CONTINUE?", [
+        label("Text", "Continue from your last checkpoint", (0.5, 0.5), (560, 36), (0, -50), size=24),
+        label("Price", "for 50 coins", (0.5, 0.5), (560, 40), (0, -12), size=30, bold=True, color=GOLD),
+        button("Accept", "CONTINUE  50", "CheckPointsG1.Spent_Coins", (0.5, 1), (240, 64), (-130, -30), (0.5, 1),
+               GREEN, target="/Canvas/CoinInfoPanel", font=24),
+        button("Decline", "NO THANKS", "CheckPointsG1.Ok", (0.5, 1), (200, 64), (120, -30), (0.5, 1),
+               GREY, target="/Canvas/CoinInfoPanel", font=22)],
+        size=(620, 340),
+        extra=[{"type": "CheckPointsG1", "UnSufficent_Coins": "/Canvas/NotEnoughCoins",
+                "CheckPoint_Coins_Info_Panel": ".", "_GamePlay1": GP}])
+    out.append(offer)
+    out.append(panel("NotEnoughCoins", "NOT ENOUGH COINS", [
+        label("Text", "A continue costs 50 coins.", (0.5, 0.5), (540, 40), (0, -30), size=24),
+        button("Ok", "OK", "CheckPointsG1.Ok", (0.5, 1), (180, 64), (0, -30), (0.5, 1), BLUE,
+               target="/Canvas/CoinInfoPanel")], size=(560, 300), title_color=[1, 0.6, 0.3, 1]))
+    out.append({"name": "Loading", "active": False, "components": [rect(stretch=True)], "children": [
+        {"name": "Shade", "components": [rect(stretch=True), {"type": "Image", "color": [0.04, 0.05, 0.08, 1]},
+                                         {"type": "Button"}]},
+        label("Text", "LOADING...", (0.5, 0.5), (500, 60), size=44, bold=True),
+        {"name": "Spinner", "components": [rect((0.5, 0.5), (64, 64), (0, 80)),
+                                           {"type": "Image", "texture": "ring", "color": BLUE},
+                                           {"type": "Animator", "animation": "spin", "speed": 1.5}]}]})
+    out.append({"name": "AdLoading", "active": False, "components": [rect(stretch=True)], "children": [
+        backdrop(0.45),
+        label("Text", "PLEASE WAIT...", (0.5, 0.5), (500, 60), size=36, bold=True),
+        {"name": "Spinner", "components": [rect((0.5, 0.5), (56, 56), (0, 70)),
+                                           {"type": "Image", "texture": "ring", "color": WHITE},
+                                           {"type": "Animator", "animation": "spin", "speed": 1.5}]}]})
+    out.append({"name": "Tutorial", "components": [rect(stretch=True)], "children": [
+        {"name": "Card", "components": [rect((0.5, 0.5), (760, 300), (0, -30)),
+                                        {"type": "Image", "color": [0.06, 0.08, 0.12, 0.88], "corner": 24},
+                                        {"type": "Animator", "animation": "fade", "speed": 2}],
+         "children": [
+             label("Title", "HOW TO PLAY", (0.5, 0), (700, 56), (0, 22), (0.5, 0), size=38, bold=True, color=GOLD),
+             label("Line1", "Drive through the yellow checkpoints.", (0.5, 0.5), (700, 36), (0, -30), size=24),
+             label("Line2", "Do not touch cones, barriers, walls or parked cars.", (0.5, 0.5), (700, 36), (0, 10), size=24),
+             label("Line3", "Stop inside the blue bay to finish.", (0.5, 0.5), (700, 36), (0, 50), size=24),
+             label("Keys", "Arrow keys or WASD drive, space is the handbrake", (0.5, 1), (700, 30), (0, -20), (0.5, 1),
+                   size=18, color=[0.8, 0.85, 0.95, 1])]}]})
+    return out
+
+
+CAR_PREFABS = ["prefabs/car", "prefabs/car2", "prefabs/car3", "prefabs/car4"]
+
+
+def cars():
+    out = []
+    for i, prefab in enumerate(CAR_PREFABS):
+        out.append({
+            "prefab": prefab, "name": f"Car{i + 1}", "active": False, "position": [0, 0, 0],
+            "components": [{"type": "Parkingg", "Planee": "/Canvas/HUD/Hint", "driveCam": "/DriveCam",
+                            "cam": "./BayCam", "CoinSound": "/Sounds/Coin",
+                            "CoinsTxt": "/Canvas/HUD/CoinBox/Coins"}],
+            "children": [{"name": "BayCam", "active": False, "position": [4.2, 3.1, -5.8],
+                          "rotation": [17, -36, 0],
+                          "components": [{"type": "Camera", "fov": 55, "priority": 10}]}]})
+    return out
+
+
+def scene():
+    gp = {
+        "type": "GamePlay1",
+        "failPanel": "/Canvas/FailPanel", "pausePanel": "/Canvas/PausePanel",
+        "completePanel": "/Canvas/CompletePanel", "driveButtons": "/Canvas/DriveButtons",
+        "Coin_Info_Panel": "/Canvas/CoinInfoPanel", "Controlss": "/Canvas/HUD/Controls",
+        "Planee": "/Canvas/HUD/Hint", "Loadingg": "/Canvas/Loading", "adLoading": "/Canvas/AdLoading",
+        "cameras": ["/DriveCam", "/TopCam"],
+        "Skyboxes": ["noon", "dusk", "dawn"],
+        "TimeDisplay": "/Canvas/HUD/Timer",
+        "star1": "/Canvas/CompletePanel/Card/Star1", "star2": "/Canvas/CompletePanel/Card/Star2",
+        "star3": "/Canvas/CompletePanel/Card/Star3",
+        "coins": "/Canvas/CompletePanel/Card/Earned", "lvlNo": "/Canvas/HUD/LevelBox/Number",
+        "Sound": ["/Music/Track1", "/Music/Track2"],
+        "tutorial": "/Canvas/Tutorial",
+        "Player": ["/Cars/Car1", "/Cars/Car2", "/Cars/Car3", "/Cars/Car4"],
+        "followCamera": "/DriveCam",
+        "completeScore": "/Canvas/CompletePanel/Card/Reward/Score",
+    }
+    for n in range(1, 11):
+        gp[f"lv{n}"] = f"/Levels/lv{n}"
+    objects = [
+        {"name": "GameController", "components": [gp]},
+        {"name": "Ground", "position": [0, -0.1, 20], "components": [
+            {"type": "Collider", "shape": "box", "size": [260, 0.2, 260]}],
+         "children": [
+             {"name": "Asphalt", "position": [0, 0.1, 0], "scale": [120, 1, 130], "components": [
+                 {"type": "MeshRenderer", "mesh": "plane", "texture": "asphalt", "color": [0.52, 0.53, 0.56, 1],
+                  "textureScale": [30, 32], "static": True}]},
+             {"name": "Grass", "position": [0, 0.095, 0], "scale": [260, 1, 260], "components": [
+                 {"type": "MeshRenderer", "mesh": "plane", "texture": "grass", "color": [0.45, 0.68, 0.35, 1],
+                  "textureScale": [50, 50], "static": True}]}]},
+        {"name": "Cars", "children": cars()},
+        {"name": "DriveCam", "position": [0, 2.6, -6.5], "components": [
+            {"type": "Camera", "fov": 62, "priority": 1},
+            {"type": "FollowCamera", "distance": 6.8, "height": 2.8, "lookHeight": 1.0}]},
+        {"name": "TopCam", "active": False, "position": [0, 9, -9], "components": [
+            {"type": "Camera", "fov": 58, "priority": 1},
+            {"type": "FollowCamera", "distance": 9.5, "height": 8.5, "lookHeight": 0.2, "turnRate": 2.5}]},
+        {"name": "Music", "children": [
+            {"name": "Track1", "active": False, "components": [
+                {"type": "AudioSource", "clip": "music2", "loop": True, "playOnStart": True, "volume": 0.55}]},
+            {"name": "Track2", "active": False, "components": [
+                {"type": "AudioSource", "clip": "music3", "loop": True, "playOnStart": True, "volume": 0.55}]}]},
+        {"name": "Sounds", "children": [
+            {"name": "Coin", "components": [{"type": "AudioSource", "clip": "coin", "volume": 0.9}]}]},
+        {"name": "Levels", "children": [
+            {"prefab": f"levels/mode1/level{n:02d}", "name": f"lv{n}", "active": False} for n in range(1, 11)]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceSize": [1280, 720]}],
+         "children": [hud(), drive_controls()] + panels()},
+    ]
+    return {"sky": "noon", "fog": {"color": [0.78, 0.84, 0.92, 1], "start": 70, "end": 260},
+            "sun": [-0.45, -1.0, 0.35], "objects": objects}
+
+
+def main():
+    with open(OUT, "w") as f:
+        json.dump(scene(), f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print("wrote", os.path.normpath(OUT))
+
+
+if __name__ == "__main__":
+    main()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/sdk/AdOverlay.h"
+#include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "game/ads/HouseAdCatalogue.h"
 #include "game/state/BuildSettings.h"
@@ -66,7 +67,9 @@ void ADManager::becomeRegistered() {
 }
 
 void ADManager::onCreate() {
-  if (!buildSettings().adsEnabled) {
+  // --no-ads, or the player's setting "NoAds" = 1 (read here too, so a change made before the
+  // manager's scene counts).
+  if (!buildSettings().adsEnabled || runtime().prefs().getInt(kNoAdsKey) == 1) {
     // Ads are off for this run: the manager leaves the scene and every request is skipped.
     runtime().log().info("ads off: ad manager removed");
     leaveScene();

@@ -13,7 +13,7 @@ namespace ks {
 
 namespace {
 
-/// A fresh temporary data folder for a scenario run without --data-dir, removed at exit.
+/// A fresh temporary data folder for a scenario or bot run without --data-dir, removed at exit.
 struct TempDataDir {
   std::string path;
   TempDataDir() {
@@ -40,7 +40,7 @@ int runApp(int argc, char** argv) {
     return 0;
   }
   std::unique_ptr<TempDataDir> temp;
-  if (!cl->scenario.empty() && cl->dataDir.empty()) {
+  if ((!cl->scenario.empty() || cl->bot) && cl->dataDir.empty()) {
     temp = std::make_unique<TempDataDir>();
     cl->dataDir = temp->path;
   }

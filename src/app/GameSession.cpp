@@ -6,8 +6,10 @@
 #include "app/WindowLoop.h"
 #include "audio/AudioSystem.h"
 #include "engine/PrefStore.h"
+#include "physics/PhysicsSystem.h"
 #include "engine/components/World.h"
 #include "game/GameScripts.h"
+#include "game/menus/MainMenu.h"
 #include "game/state/BuildSettings.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/VehicleLayer.h"
@@ -15,6 +17,8 @@
 namespace ks {
 
 struct GameSession::Layers {
+  std::unique_ptr<PhysicsSystem> physics;
+  std::unique_ptr<VehicleLayer> vehicle;
   std::unique_ptr<AudioSystem> audio;
 };
 
@@ -66,6 +70,8 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   setAdsEnabled(!cl.noAds && rt_->prefs().getInt("NoAds") != 1);
   installLayers(*rt_, cl);
   layers_ = std::make_unique<Layers>();
+  layers_->physics = installPhysics(*rt_);
+  layers_->vehicle = installVehicle(*rt_);  // after the physics it drives
   layers_->audio = installAudio(*rt_, rt_->headless());
   return true;
 }
@@ -73,6 +79,7 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
 int GameSession::run(std::string& error) {
   (void)error;
   if (!cl_.scenario.empty()) return runScenario();
+  if (cl_.bot) return runBotLevels();
   if (cl_.headless) return runHeadless();
   return runWindowed();
 }
@@ -132,6 +139,46 @@ int GameSession::runScenario() {
   else
     std::fprintf(stderr, "kerbside: scenario passed: %s\n", cl_.scenario.c_str());
   return code;
+}
+
+int GameSession::runBotLevels() {
+  // Mode-1 levels by default: "--bot 1-10" or "--bot 2,5,7".
+  std::vector<int> levels;
+  std::string spec = cl_.botLevels.empty() ? "1-10" : cl_.botLevels;
+  for (size_t start = 0; start < spec.size();) {
+    size_t comma = spec.find(',', start);
+    std::string part = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    int a = 0, b = 0;
+    if (std::sscanf(part.c_str(), "%d-%d", &a, &b) == 2) {
+      for (int i = a; i <= b; ++i) levels.push_back(i);
+    } else if (std::sscanf(part.c_str(), "%d", &a) == 1) {
+      levels.push_back(a);
+    } else {
+      std::fprintf(stderr, "kerbside: --bot: '%s' is not a level list like 1-10 or 2,5\n", spec.c_str());
+      return 2;
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  int failed = 0;
+  for (int n : levels) {
+    MainMenu::levelNo2 = n;
+    if (!rt_->enterSceneNow("ParkingMode1")) return 2;
+    double t0 = rt_->clock().time;
+    std::string why = runBot(*rt_, 300);
+    // The completion sequence brings up its panel 6.7 s of game time after the bay.
+    for (int i = 0; why.empty() && i < 60 * 10 && rt_->prefs().getInt("lvl" + std::to_string(n)) != 1; ++i)
+      rt_->frame(1.0 / 60);
+    if (why.empty() && rt_->prefs().getInt("lvl" + std::to_string(n)) != 1) why = "the level did not complete";
+    if (why.empty()) {
+      std::printf("level %d: completed in %.1f s of game time, coins %d\n", n, rt_->clock().time - t0,
+                  rt_->prefs().getInt("coins"));
+    } else {
+      std::printf("level %d: FAILED: %s\n", n, why.c_str());
+      ++failed;
+    }
+  }
+  return failed ? 1 : 0;
 }
 
 int GameSession::runWindowed() {

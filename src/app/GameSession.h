@@ -24,6 +24,7 @@ class GameSession {
   int runHeadless();
   int runScenario();
   int runWindowed();
+  int runBotLevels();
   ScenarioHooks scenarioHooks();
 
   CommandLine cl_;

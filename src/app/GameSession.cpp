@@ -164,6 +164,7 @@ int GameSession::runBotLevels() {
   for (int n : levels) {
     MainMenu::levelNo2 = n;
     if (!rt_->enterSceneNow("ParkingMode1")) return 2;
+    rt_->frame(1.0 / 60);  // start-up shows the chosen car
     double t0 = rt_->clock().time;
     std::string why = runBot(*rt_, 300);
     // The completion sequence brings up its panel 6.7 s of game time after the bay.

@@ -114,7 +114,11 @@ class AdsTest : public ::testing::Test {
     return *m->ads();
   }
   const adsdk::MobileAds::Banner& view(adsdk::BannerId id) { return *sdk().banner(id); }
-  Entity* ui(const std::string& rel) { return rt->findPath("/ADManager/AdLayer/" + rel); }
+  /// An object of the ad overlay: "Interstitial/..." or a banner by its place ("TopLeftLarge").
+  Entity* ui(const std::string& rel) {
+    bool full = rel.rfind("Interstitial", 0) == 0;
+    return rt->findPath("/ADManager/AdLayer/" + std::string(full ? "" : "Banners/") + rel);
+  }
   bool shown(const std::string& rel) {
     Entity* e = ui(rel);
     return e && e->activeInScene();

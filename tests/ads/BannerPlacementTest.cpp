@@ -62,7 +62,7 @@ TEST_F(AdsTest, ShowingAShownBannerOrHidingAHiddenOneChangesNothing) {
   frames(1);
   EXPECT_TRUE(view(m->bannerViewTopLeft).visible);
   int visibleTopLeft = 0;
-  Entity* layer = rt->findPath("/ADManager/AdLayer");
+  Entity* layer = rt->findPath("/ADManager/AdLayer/Banners");
   for (size_t i = 0; i < layer->childCount(); ++i)
     visibleTopLeft += layer->child(i).name().rfind("TopLeft", 0) == 0 && layer->child(i).activeInScene();
   EXPECT_EQ(visibleTopLeft, 1) << "one visible banner";
@@ -122,6 +122,10 @@ TEST_F(AdsTest, BannerObjectsSitAtTheirCornersAtTheirSizesOnAnOverlayAboveTheGam
   ASSERT_NE(canvas, nullptr);
   EXPECT_GE(canvas->order, 1000);
   EXPECT_FLOAT_EQ(canvas->referenceSize.x, AdOverlay::kScreenWidth);
+  // The full-screen ad comes after the banners, so it covers them (close button included).
+  ASSERT_EQ(layer->childCount(), 2u);
+  EXPECT_EQ(layer->child(0).name(), "Banners");
+  EXPECT_EQ(layer->child(1).name(), "Interstitial");
   struct Case {
     const char* name;
     Vec2 anchor;

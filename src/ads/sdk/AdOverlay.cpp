@@ -99,6 +99,9 @@ AdOverlay* AdOverlay::attachTo(Entity& owner) {
   auto* self = addPart<AdOverlay>(*layer, "AdOverlay");
   Entity& placed = attachNode(owner, std::move(layer));
   self->layer_ = placed.ref();
+  auto banners = makeNode(rt, "Banners");
+  fill(*banners);
+  self->bannerRoot_ = attachNode(placed, std::move(banners)).ref();
   self->buildInterstitial(placed);
   rt.addSystem(self);
   self->system_ = &rt;
@@ -114,7 +117,7 @@ void AdOverlay::flushPendingKeep() {
 }
 
 std::string AdOverlay::freeName(const std::string& base) const {
-  Entity* layer = layer_.get();
+  Entity* layer = bannerRoot_.get();
   if (!layer || !layer->findChild(base)) return base;
   for (int n = 2;; ++n) {
     std::string name = base + "-" + std::to_string(n);
@@ -159,8 +162,9 @@ void AdOverlay::buildInterstitial(Entity& layer) {
 
 Entity* AdOverlay::buildBanner(BannerId id) {
   Entity* layer = layer_.get();
+  Entity* root = bannerRoot_.get();
   const MobileAds::Banner* b = ads_.banner(id);
-  if (!layer || !b) return nullptr;
+  if (!layer || !root || !b) return nullptr;
   Runtime& rt = layer->runtime();
   std::string base = b->size.kind == AdSize::Kind::FullWidth ? "Smart"
                      : std::string(positionName(b->position)) +
@@ -192,7 +196,7 @@ Entity* AdOverlay::buildBanner(BannerId id) {
     view->addChild(makeAction(rt, {0.5f, 1}, {0, -14}, {160, 40}, "INSTALL", 18));
   }
   view->setActive(false);
-  Entity& placed = attachNode(*layer, std::move(view));
+  Entity& placed = attachNode(*root, std::move(view));
   addBadge(placed, rt);
   return &placed;
 }

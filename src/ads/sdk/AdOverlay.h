@@ -5,7 +5,9 @@
 // the generic pointer handling presses them. Headless runs keep the same objects; nothing draws.
 //
 // The overlay sits on the child "AdLayer" of the object that owns it (the ad manager), so it is
-// kept across scene loads together with that object and released with it.
+// kept across scene loads together with that object and released with it. Under it, "Banners"
+// holds one object per banner view (named after its place: "TopLeft", "TopLeftLarge", "Smart")
+// and "Interstitial" the full-screen ad, last so that it covers the banners.
 #include <string>
 #include <vector>
 
@@ -84,6 +86,7 @@ class AdOverlay : public Component, public RuntimeSystem {
   adsdk::MobileAds ads_;
   adsdk::VideoAds video_;
   Ref<Entity> layer_;
+  Ref<Entity> bannerRoot_;  // "Banners": drawn first, so the full screen covers them
   Ref<Entity> interstitial_;
   std::vector<BannerUi> banners_;
   int interstitialCreative_ = -2;

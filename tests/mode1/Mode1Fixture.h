@@ -66,6 +66,14 @@ class Mode1Test : public ::testing::Test {
     int guard = 0;
     while (rt->clock().time + 1e-9 < end && ++guard < 2000000) rt->frame(1.0 / 60);
   }
+  /// Runs frames until `pred` holds (or `limit` game seconds pass); returns the game time then.
+  template <class Pred>
+  double until(Pred pred, double limit = 30) {
+    double end = rt->clock().time + limit;
+    while (!pred() && rt->clock().time < end) rt->frame(1.0 / 60);
+    EXPECT_TRUE(pred()) << "not reached within " << limit << " s of game time";
+    return rt->clock().time;
+  }
   std::string lastLog() const {
     return rt->log().lines().empty() ? "" : rt->log().lines().back();
   }
@@ -80,6 +88,14 @@ class Mode1Test : public ::testing::Test {
   Entity& car() { return *gp().playerTag.get(); }
   /// The car enters (true) or leaves the zone object, as the physics system reports it.
   void touch(Entity& zone, bool entered = true) { rt->zoneCall(zone, car(), entered); }
+  /// The first active object of the current level with this tag.
+  Entity& tagged(const std::string& tag) {
+    Entity* e = rt->findActiveByTag(tag);
+    if (!e) ADD_FAILURE() << "no active object tagged " << tag;
+    return *e;
+  }
+  bool carFrozen() { return car().get<RigidBody>()->kinematic; }
+  std::string text(const std::string& path) { return at(path).get<Text>()->text; }
   void press(const std::string& path) {
     auto* b = at(path).get<Button>();
     ASSERT_NE(b, nullptr) << path;

@@ -313,8 +313,13 @@ void GamePlay1::Reset_Position() {
     Entity* point = c == 1 ? Check1.get() : c == 2 ? Check2.get() : Check3.get();
     Entity* car = playerTag.get();
     if (n >= 1 && n <= kLevels && point && car) {
-      car->setPosition(point->position());
-      car->setRotation(point->rotation());
+      // Through the car package, so that the car also comes to rest there.
+      if (CarController* cc = carController.get()) {
+        cc->place(point->position(), point->rotation());
+      } else {
+        car->setPosition(point->position());
+        car->setRotation(point->rotation());
+      }
     }
   }
   if (c == 0) Replay();

@@ -3,6 +3,7 @@
 // a fresh in-memory store and the class-level fields back at their start values.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,11 @@ class Frontend : public ::testing::Test {
   PrefStore& prefs() { return rt_->prefs(); }
 
   void enter(const std::string& scene) { ASSERT_TRUE(rt_->enterSceneNow(scene)) << lastLog(); }
+  /// Enters a scene file of tests/frontend/data (not in the build).
+  void enterData(const std::string& file) {
+    auto rel = std::filesystem::relative(std::string(KERBSIDE_TEST_DIR) + "/frontend/data/" + file, rt_->assetDir());
+    ASSERT_TRUE(rt_->enterSceneFile(rel.string(), file)) << lastLog();
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) rt_->frame(kFrame);
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
@@ -144,6 +145,9 @@ int runWindowLoop(Runtime& rt, const CommandLine& cl) {
   Uint64 last = SDL_GetPerformanceCounter();
   long frames = 0;
   bool first = true;
+  // KERBSIDE_FRAME_STATS=1 logs the frame time and drawing counters every 120 frames.
+  const bool frameStats = std::getenv("KERBSIDE_FRAME_STATS") != nullptr;
+  double statsTime = 0;
   while (true) {
     if (!s.pumpInput(rt) || rt.platform().quitRequested()) break;
     Uint64 now = SDL_GetPerformanceCounter();
@@ -152,6 +156,16 @@ int runWindowLoop(Runtime& rt, const CommandLine& cl) {
     first = false;
     rt.frame(std::clamp(dt, 1e-4, 0.1));  // a stall (a drag of the window) is not a leap
     ++frames;
+    if (frameStats && frames > 1) {
+      statsTime += dt;
+      if (frames % 120 == 0) {
+        const render::RenderStats& st = s.stats();
+        rt.log().info("frame: " + std::to_string(statsTime / 120 * 1000) + " ms, " +
+                      std::to_string(st.drawCalls) + " draw calls, " +
+                      std::to_string(st.triangles) + " triangles");
+        statsTime = 0;
+      }
+    }
     s.draw(rt);
     if (!cl.screenshot.empty() && frames == shotFrame) {
       std::string err = s.saveFrame(cl.screenshot);

@@ -34,9 +34,12 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string* error) {
-  if (!program_.build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-  program_.use();
-  glUniform1i(program_.uniform("uTextures"), 0);
+  const std::string vs = shaders::meshVertex();
+  for (int fog = 0; fog < 3; ++fog) {
+    if (!programs_[fog].build(vs.c_str(), shaders::meshFragment(fog).c_str(), error)) return false;
+    programs_[fog].use();
+    glUniform1i(programs_[fog].uniform("uTextures"), 0);
+  }
   meshData_ = buildMeshSet();
   for (size_t k = 0; k < meshData_.size(); ++k) meshes_[k].upload(meshData_[k]);
   glGenBuffers(1, &instanceBuffer_);
@@ -55,20 +58,23 @@ void SceneRenderer::prepareStatic(const DrawList& list, RenderStats& stats) {
 }
 
 void SceneRenderer::setFrame(const DrawList& list, const Camera& camera, const CameraMatrices& m) {
-  program_.use();
-  glUniformMatrix4fv(program_.uniform("uViewProj"), 1, GL_FALSE, m.viewProjection.m);
+  const Fog& f = list.fog;
+  int mode = f.mode == FogMode::Linear ? 1 : f.mode == FogMode::Exponential ? 2 : 0;
+  program_ = &programs_[mode];
+  program_->use();
+  glUniformMatrix4fv(program_->uniform("uViewProj"), 1, GL_FALSE, m.viewProjection.m);
   const DirectionalLight& l = list.light;
   Vec3 toLight = normalize(-l.direction);
-  glUniform3f(program_.uniform("uToLight"), toLight.x, toLight.y, toLight.z);
-  glUniform3f(program_.uniform("uLightColor"), l.color.r * l.intensity, l.color.g * l.intensity,
+  glUniform3f(program_->uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+  glUniform3f(program_->uniform("uLightColor"), l.color.r * l.intensity, l.color.g * l.intensity,
               l.color.b * l.intensity);
-  glUniform3f(program_.uniform("uAmbient"), l.ambient.r, l.ambient.g, l.ambient.b);
-  glUniform3f(program_.uniform("uEye"), camera.eye.x, camera.eye.y, camera.eye.z);
-  const Fog& f = list.fog;
-  glUniform3f(program_.uniform("uFogColor"), f.color.r, f.color.g, f.color.b);
-  float mode = f.mode == FogMode::Linear ? 1.0f : f.mode == FogMode::Exponential ? 2.0f : 0.0f;
+  glUniform3f(program_->uniform("uAmbient"), l.ambient.r, l.ambient.g, l.ambient.b);
+  glUniform3f(program_->uniform("uEye"), camera.eye.x, camera.eye.y, camera.eye.z);
+  Vec3 ahead = camera.rotation.forward();
+  glUniform3f(program_->uniform("uEyeForward"), ahead.x, ahead.y, ahead.z);
+  glUniform3f(program_->uniform("uFogColor"), f.color.r, f.color.g, f.color.b);
   float span = std::max(1e-3f, f.end - f.start);
-  glUniform4f(program_.uniform("uFog"), mode, f.start, 1.0f / span, f.density);
+  glUniform4f(program_->uniform("uFog"), 0, f.start, 1.0f / span, f.density);
 }
 
 void SceneRenderer::uploadAndDraw(const std::vector<Run>& runs, RenderStats& stats) {
@@ -92,7 +98,7 @@ void SceneRenderer::uploadAndDraw(const std::vector<Run>& runs, RenderStats& sta
 }
 
 void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {
-  program_.use();
+  program_->use();
   if (!staticOpaque_.empty()) {
     staticOpaque_.bind();
     GpuMesh::neutralInstance();
@@ -124,7 +130,7 @@ void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {
 }
 
 void SceneRenderer::drawBlended(const DrawList& list, const Camera& camera, RenderStats& stats) {
-  program_.use();
+  program_->use();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);

@@ -37,7 +37,8 @@ class SceneRenderer {
   };
   void uploadAndDraw(const std::vector<Run>& runs, RenderStats& stats);
 
-  GlProgram program_;
+  GlProgram programs_[3];  ///< by fog mode: off, linear, exponential
+  GlProgram* program_ = &programs_[0];
   MeshSet meshData_;
   GpuMesh meshes_[static_cast<size_t>(MeshKind::Count)];
   GpuMesh staticOpaque_, staticBlended_;

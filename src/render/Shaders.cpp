@@ -1,8 +1,14 @@
 #include "render/Shaders.h"
 
 namespace ks::render::shaders {
+namespace {
 
-const char* const kMeshVertex = R"(#version 330 core
+std::string header(const std::string& defines) { return "#version 330 core\n" + defines; }
+
+}  // namespace
+
+std::string meshVertex() {
+  return header("") + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -19,10 +25,11 @@ uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 vColor;
+uniform vec3 uEye;
+uniform vec3 uEyeForward;
+out vec4 vColor;    // lit colour
 out vec3 vUvLayer;
-out vec3 vLight;
-out vec3 vWorld;
+out float vDepth;   // distance along the view direction, for fog
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 wp = model * vec4(aPos, 1.0);
@@ -39,133 +46,145 @@ void main() {
   float emissive = max(aLayerEmissive.y, iParams.y);
   // Wrapped diffuse: faces turned from the sun still read as their colour.
   float ndl = max(dot(n, uToLight) * 0.75 + 0.25, 0.0);
-  vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uLightColor * ndl;
-  vLight = mix(light, vec3(1.0), emissive);
-  vColor = aColor * iColor;
+  vec3 light = mix(uAmbient * (0.85 + 0.15 * n.y) + uLightColor * ndl, vec3(1.0), emissive);
+  vec4 colour = aColor * iColor;
+  vColor = vec4(colour.rgb * light, colour.a);
   vUvLayer = vec3(uv, aLayerEmissive.x + iParams.x);
-  vWorld = wp.xyz;
+  vDepth = dot(wp.xyz - uEye, uEyeForward);
   gl_Position = uViewProj * wp;
 }
 )";
+}
 
-const char* const kMeshFragment = R"(#version 330 core
+std::string meshFragment(int fogMode) {
+  std::string d = "#define FOG_MODE " + std::to_string(fogMode) + "\n";
+  return header(d) + R"(
 uniform sampler2DArray uTextures;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec4 uFog;  // mode (0 off, 1 linear, 2 exponential), start, 1 / (end - start), density
+uniform vec4 uFog;  // unused, start, 1 / (end - start), density
 in vec4 vColor;
 in vec3 vUvLayer;
-in vec3 vLight;
-in vec3 vWorld;
+in float vDepth;
 out vec4 oColor;
 void main() {
   vec4 c = vColor * texture(uTextures, vUvLayer);
-  c.rgb *= vLight;
-  if (uFog.x > 0.5) {
-    float d = length(vWorld - uEye);
-    float f;
-    if (uFog.x < 1.5) {
-      f = clamp((d - uFog.y) * uFog.z, 0.0, 1.0);
-    } else {
-      float x = d * uFog.w;
-      f = 1.0 - exp(-x * x);
-    }
-    c.rgb = mix(c.rgb, uFogColor, f);
-  }
+#if FOG_MODE == 1
+  c.rgb = mix(c.rgb, uFogColor, clamp((vDepth - uFog.y) * uFog.z, 0.0, 1.0));
+#elif FOG_MODE == 2
+  float x = vDepth * uFog.w;
+  c.rgb = mix(c.rgb, uFogColor, 1.0 - exp(-x * x));
+#endif
   oColor = c;
 }
 )";
+}
 
-const char* const kSkyVertex = R"(#version 330 core
-uniform vec3 uCorners[4];  // view rays at the corners: bottom left, bottom right, top left, top right
-out vec3 vDir;
+std::string skyVertex() {
+  return header("") + R"(
+layout(location = 0) in vec3 aDir;
+layout(location = 1) in vec3 aColor;
+uniform mat4 uViewRotProj;  // projection times the camera's rotation only
+out vec3 vColor;
 void main() {
-  vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  vDir = uCorners[gl_VertexID];
-  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+  vColor = aColor;
+  vec4 p = uViewRotProj * vec4(aDir, 1.0);
+  gl_Position = p.xyww;  // on the far plane
 }
 )";
+}
 
-const char* const kSkyFragment = R"(#version 330 core
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunColor;
-uniform vec3 uToSun;
-uniform vec2 uSunStars;  // sun size as 1 - cos(angle), amount of stars
-in vec3 vDir;
+std::string skyFragment() {
+  return header("") + R"(
+in vec3 vColor;
 out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
+)";
+}
+
+std::string skySpriteVertex() {
+  return header("") + R"(
+layout(location = 0) in vec3 aDir;
+layout(location = 1) in vec2 aCorner;  // -1..1 across the sprite
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aSizeLayer;  // half size in clip units of the height, texture layer
+uniform mat4 uViewRotProj;
+uniform float uAspect;
+out vec4 vColor;
+out vec3 vUv;
 void main() {
-  vec3 d = normalize(vDir);
-  vec3 c = d.y > 0.0 ? mix(uHorizon, uZenith, sqrt(d.y)) : mix(uHorizon, uGround, min(-d.y * 5.0, 1.0));
-  if (uSunStars.x > 0.0) {
-    float s = dot(d, uToSun);
-    float disc = smoothstep(1.0 - uSunStars.x, 1.0 - uSunStars.x * 0.6, s);
-    float halo = max(s, 0.0);
-    halo *= halo; halo *= halo; halo *= halo; halo *= halo;  // ^16
-    c += uSunColor * (disc + 0.25 * halo);
-  }
-  if (uSunStars.y > 0.0 && d.y > 0.0) {
-    vec3 q = floor(d * 400.0);
-    float h = fract(sin(dot(q, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
-    c += vec3(step(1.0 - 0.003 * uSunStars.y, h) * min(d.y * 4.0, 1.0));
-  }
-  oColor = vec4(c, 1.0);
+  vec4 p = uViewRotProj * vec4(aDir, 1.0);
+  p.xy += aCorner * vec2(aSizeLayer.x / uAspect, aSizeLayer.x) * p.w;
+  gl_Position = p.xyww;
+  vColor = aColor;
+  vUv = vec3(aCorner * 0.5 + 0.5, aSizeLayer.y);
 }
 )";
+}
 
-const char* const kUiVertex = R"(#version 330 core
+std::string skySpriteFragment() {
+  return header("") + R"(
+uniform sampler2DArray uTextures;
+in vec4 vColor;
+in vec3 vUv;
+out vec4 oColor;
+void main() { oColor = vColor * texture(uTextures, vUv); }
+)";
+}
+
+std::string uiVertex() {
+  return header("") + R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aP0;  // mode (0 texture array, 1 text atlas), layer, radial fill, reversed
+layout(location = 4) in vec4 aP0;  // unused, layer, unused, unused
 layout(location = 5) in vec4 aP1;  // corner radius, width, height, unused
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec2 vLocal;
 out vec4 vColor;
-flat out vec4 vP0;
-flat out vec4 vP1;
+flat out float vLayer;
+flat out vec3 vCorner;
 void main() {
   vUv = aUv;
   vLocal = aLocal;
   vColor = aColor;
-  vP0 = aP0;
-  vP1 = aP1;
+  vLayer = aP0.y;
+  vCorner = aP1.xyz;
   vec2 ndc = aPos / uScreen * 2.0 - 1.0;
   gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
 }
 )";
+}
 
-const char* const kUiFragment = R"(#version 330 core
+std::string uiFragment(UiFill fill, bool rounded) {
+  std::string d = "#define FILL " + std::to_string(static_cast<int>(fill)) + "\n";
+  if (rounded) d += "#define ROUNDED 1\n";
+  return header(d) + R"(
 uniform sampler2DArray uTextures;
 uniform sampler2D uAtlas;
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
-flat in vec4 vP0;
-flat in vec4 vP1;
+flat in float vLayer;
+flat in vec3 vCorner;
 out vec4 oColor;
 void main() {
   vec4 c = vColor;
-  if (vP0.x < 0.5) c *= texture(uTextures, vec3(vUv, vP0.y));
-  else c.a *= texture(uAtlas, vUv).r;
-  if (vP0.z < 1.0) {
-    vec2 d = vLocal - 0.5;
-    float t = atan(d.x, -d.y) * 0.15915494 + 1.0;
-    t = fract(t);
-    if (vP0.w > 0.5) t = 1.0 - t;
-    if (t > vP0.z) c.a = 0.0;
-  }
-  if (vP1.x > 0.0) {
-    vec2 half_ = vP1.yz * 0.5;
-    vec2 q = abs((vLocal - 0.5) * vP1.yz) - (half_ - vP1.x);
-    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vP1.x;
-    c.a *= clamp(0.5 - dist, 0.0, 1.0);
-  }
+#if FILL == 1
+  c *= texture(uTextures, vec3(vUv, vLayer));
+#elif FILL == 2
+  c.a *= texture(uAtlas, vUv).r;
+#endif
+#ifdef ROUNDED
+  vec2 half_ = vCorner.yz * 0.5;
+  vec2 q = abs((vLocal - 0.5) * vCorner.yz) - (half_ - vCorner.x);
+  float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vCorner.x;
+  c.a *= clamp(0.5 - dist, 0.0, 1.0);
+#endif
   oColor = c;
 }
 )";
+}
 
 }  // namespace ks::render::shaders

@@ -1,17 +1,26 @@
 #pragma once
-// GLSL sources. Kept cheap: software rasterisers run these for every pixel.
+// GLSL sources. Software rasterisers run every branch of a fragment shader for every pixel,
+// so each feature a draw may use is a compile-time variant instead of a run-time branch.
+#include <string>
 
 namespace ks::render::shaders {
 
 /// Lit meshes. Per vertex: position, normal, uv, colour, (layer, emissive); per instance:
 /// model matrix, colour, uv transform (offset, scale), (layer, emissive, world uv).
-extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;
-/// Sky gradient over the whole viewport, drawn at the far plane.
-extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
-/// Pixel-space quads: images, text from the atlas, fills, rounded corners, flare sprites.
-extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+/// fogMode: 0 none, 1 linear, 2 exponential.
+std::string meshVertex();
+std::string meshFragment(int fogMode);
+/// The sky dome: directions with colours worked out per vertex, drawn at the far plane.
+std::string skyVertex();
+std::string skyFragment();
+/// Camera-facing sprites in the sky (sun, moon, stars) at the far plane.
+std::string skySpriteVertex();
+std::string skySpriteFragment();
+
+/// What a UI draw samples: nothing, the texture array, or the text atlas.
+enum class UiFill { Solid = 0, Textured = 1, Text = 2 };
+/// Pixel-space quads; `rounded` adds the rounded-corner mask.
+std::string uiVertex();
+std::string uiFragment(UiFill fill, bool rounded);
 
 }  // namespace ks::render::shaders

@@ -12,18 +12,23 @@ struct UiVertex {
   float u, v;          ///< texture coordinates
   float lx, ly;        ///< position in the whole quad, 0..1 from its top left
   Color color;
-  float mode;          ///< 0 texture array, 1 text atlas
-  float layer;
-  float radialFill;    ///< 0..1 for a radial fill; 2 for none
-  float reversed;
+  float unused0;
+  float layer;         ///< texture array layer
+  float unused1, unused2;
   float cornerRadius;  ///< pixels
   float width, height; ///< the whole quad in pixels
-  float pad;
+  float unused3;
 };
 static_assert(sizeof(UiVertex) == 18 * sizeof(float));
 
-/// Appends a UI quad: the fill trims it for horizontal and vertical fills, the shader cuts
-/// radial fills and rounds the corners. Nothing is added when nothing would show.
+/// Corners of the visible part of a radial fill in the quad's own 0..1 coordinates (y down),
+/// as a fan around the centre: the centre first, then the rim from the top clockwise (or
+/// anticlockwise when reversed) to the fill's angle.
+std::vector<Vec2> radialFillFan(float fill, bool reversed);
+
+/// Appends a UI quad as triangles: horizontal and vertical fills trim it, a radial fill is
+/// the fan of the part shown; the shader rounds the corners. Nothing is added when nothing
+/// would show.
 void appendUiQuad(std::vector<UiVertex>& out, const UiQuad& q);
 
 /// Where a text image of w x h pixels sits in its rect, on whole pixels.

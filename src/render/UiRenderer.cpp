@@ -13,10 +13,16 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::init(std::string* error) {
-  if (!program_.build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-  program_.use();
-  glUniform1i(program_.uniform("uTextures"), 0);
-  glUniform1i(program_.uniform("uAtlas"), 1);
+  const std::string vs = shaders::uiVertex();
+  for (int f = 0; f < 3; ++f)
+    for (int r = 0; r < 2; ++r) {
+      GlProgram& p = programs_[f][r];
+      if (!p.build(vs.c_str(), shaders::uiFragment(static_cast<shaders::UiFill>(f), r).c_str(), error))
+        return false;
+      p.use();
+      glUniform1i(p.uniform("uTextures"), 0);
+      glUniform1i(p.uniform("uAtlas"), 1);
+    }
   if (!atlas_.init(error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -33,7 +39,7 @@ bool UiRenderer::init(std::string* error) {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, color)));
   glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, mode)));
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, unused0)));
   glEnableVertexAttribArray(5);
   glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, cornerRadius)));
   glBindVertexArray(0);
@@ -57,36 +63,58 @@ bool UiRenderer::appendText(std::vector<UiVertex>& out, const UiText& t) {
   return true;
 }
 
+GlProgram& UiRenderer::program(Variant v) {
+  return programs_[static_cast<int>(v.fill)][v.rounded ? 1 : 0];
+}
+
+void UiRenderer::add(Variant v, size_t before) {
+  size_t added = vertices_.size() - before;
+  if (added == 0) return;
+  if (!runs_.empty() && runs_.back().variant == v) runs_.back().count += added;
+  else runs_.push_back({v, before, added});
+}
+
 void UiRenderer::draw(const std::vector<UiItem>& items, int windowW, int windowH,
                       RenderStats& stats) {
   // A full atlas is emptied and the frame's texts laid out again, once.
   for (int attempt = 0; attempt < 2; ++attempt) {
     vertices_.clear();
+    runs_.clear();
     bool overflow = false;
     for (const UiItem& item : items) {
-      if (item.kind == UiKind::Quad) appendUiQuad(vertices_, item.quad);
-      else if (!appendText(vertices_, item.text)) overflow = true;
+      size_t before = vertices_.size();
+      if (item.kind == UiKind::Quad) {
+        const UiQuad& q = item.quad;
+        appendUiQuad(vertices_, q);
+        add({q.texture == TextureKind::None ? shaders::UiFill::Solid : shaders::UiFill::Textured,
+             q.cornerRadius > 0},
+            before);
+      } else {
+        if (!appendText(vertices_, item.text)) overflow = true;
+        add({shaders::UiFill::Text, false}, before);
+      }
     }
     if (!overflow) break;
     atlas_.clear();
   }
   stats.cachedTexts = atlas_.cachedCount();
-  submit(vertices_, windowW, windowH, false, stats);
+  submit(windowW, windowH, false, stats);
 }
 
 void UiRenderer::drawAdditive(const std::vector<UiQuad>& sprites, int windowW, int windowH,
                               RenderStats& stats) {
   vertices_.clear();
-  for (const UiQuad& q : sprites) appendUiQuad(vertices_, q);
-  submit(vertices_, windowW, windowH, true, stats);
+  runs_.clear();
+  for (const UiQuad& q : sprites) {
+    size_t before = vertices_.size();
+    appendUiQuad(vertices_, q);
+    add({shaders::UiFill::Textured, false}, before);
+  }
+  submit(windowW, windowH, true, stats);
 }
 
-void UiRenderer::submit(const std::vector<UiVertex>& v, int windowW, int windowH, bool additive,
-                        RenderStats& stats) {
-  if (v.empty()) return;
-  program_.use();
-  glUniform2f(program_.uniform("uScreen"), static_cast<float>(windowW),
-              static_cast<float>(windowH));
+void UiRenderer::submit(int windowW, int windowH, bool additive, RenderStats& stats) {
+  if (vertices_.empty()) return;
   atlas_.bind(GL_TEXTURE1);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
@@ -96,12 +124,17 @@ void UiRenderer::submit(const std::vector<UiVertex>& v, int windowW, int windowH
   else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const auto bytes = static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex));
+  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, v.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-  ++stats.drawCalls;
-  stats.triangles += v.size() / 3;
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  for (const Run& r : runs_) {
+    GlProgram& p = program(r.variant);
+    p.use();
+    glUniform2f(p.uniform("uScreen"), static_cast<float>(windowW), static_cast<float>(windowH));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+    ++stats.drawCalls;
+  }
+  stats.triangles += vertices_.size() / 3;
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);

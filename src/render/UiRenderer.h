@@ -6,6 +6,7 @@
 #include "render/DrawList.h"
 #include "render/GlProgram.h"
 #include "render/RenderStats.h"
+#include "render/Shaders.h"
 #include "render/TextAtlas.h"
 #include "render/UiGeometry.h"
 
@@ -32,13 +33,26 @@ class UiRenderer {
   bool appendText(std::vector<UiVertex>& out, const UiText& t);
 
  private:
-  void submit(const std::vector<UiVertex>& v, int windowW, int windowH, bool additive,
-              RenderStats& stats);
+  /// Shader variant: what is sampled, and whether corners are rounded.
+  struct Variant {
+    shaders::UiFill fill;
+    bool rounded;
+    bool operator==(const Variant&) const = default;
+  };
+  /// Consecutive vertices drawn with one variant.
+  struct Run {
+    Variant variant;
+    size_t first, count;
+  };
+  void add(Variant v, size_t before);
+  GlProgram& program(Variant v);
+  void submit(int windowW, int windowH, bool additive, RenderStats& stats);
 
-  GlProgram program_;
+  GlProgram programs_[3][2];
   TextAtlas atlas_;
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<UiVertex> vertices_;
+  std::vector<Run> runs_;
 };
 
 }  // namespace ks::render

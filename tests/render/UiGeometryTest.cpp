@@ -45,7 +45,7 @@ TEST(UiQuadTest, FillsTrimTheRightSide) {
       {quad(0.25f, FillMethod::Horizontal, true), {250, 50, 300, 130}},    // from the right
       {quad(0.5f, FillMethod::Vertical), {100, 90, 300, 130}},             // from the bottom
       {quad(0.5f, FillMethod::Vertical, true), {100, 50, 300, 90}},        // from the top
-      {quad(0.3f, FillMethod::Radial360), {100, 50, 300, 130}},            // cut in the shader
+      {quad(1, FillMethod::Radial360), {100, 50, 300, 130}},               // full circle
       {quad(3, FillMethod::Horizontal), {100, 50, 300, 130}},              // clamped
   };
   for (const Case& c : cases) {
@@ -70,17 +70,62 @@ TEST(UiQuadTest, TrimmedFillKeepsTextureAndShapeOfTheWholeQuad) {
     EXPECT_LE(p.lx, 0.5f + 1e-6f);
     EXPECT_FLOAT_EQ(p.width, 200);
     EXPECT_FLOAT_EQ(p.cornerRadius, 10);
-    EXPECT_FLOAT_EQ(p.radialFill, 2) << "no radial cut";
   }
 }
 
-TEST(UiQuadTest, RadialFillGoesToTheShader) {
-  std::vector<UiVertex> v;
-  appendUiQuad(v, quad(0.3f, FillMethod::Radial360, true));
-  for (const UiVertex& p : v) {
-    EXPECT_FLOAT_EQ(p.radialFill, 0.3f);
-    EXPECT_FLOAT_EQ(p.reversed, 1);
+// Area of a triangle list in window pixels.
+float area(const std::vector<UiVertex>& v) {
+  float a = 0;
+  for (size_t i = 0; i + 2 < v.size(); i += 3)
+    a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) -
+                   (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) * 0.5f;
+  return a;
+}
+
+TEST(UiQuadTest, RadialFillShowsTheSectorClockwiseFromTheTop) {
+  struct Case {
+    float fill;
+    bool reversed;
+    float area;         ///< share of the whole quad
+    Bounds local;       ///< bounds in the quad's own 0..1 coordinates
+  };
+  const Case cases[] = {
+      {0.25f, false, 0.25f, {0.5f, 0, 1, 0.5f}},   // the top right quarter
+      {0.25f, true, 0.25f, {0, 0, 0.5f, 0.5f}},    // anticlockwise: top left
+      {0.5f, false, 0.5f, {0.5f, 0, 1, 1}},        // the right half
+      {0.125f, false, 0.125f, {0.5f, 0, 1, 0.5f}}, // up to the top right corner
+      {0.75f, true, 0.75f, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fill) + (c.reversed ? " reversed" : ""));
+    std::vector<UiVertex> v;
+    appendUiQuad(v, quad(c.fill, FillMethod::Radial360, c.reversed));
+    ASSERT_FALSE(v.empty());
+    ASSERT_EQ(v.size() % 3, 0u);
+    EXPECT_NEAR(area(v), c.area * 200 * 80, 1);
+    Bounds b;
+    for (const UiVertex& p : v) {
+      b.x0 = std::min(b.x0, p.lx);
+      b.y0 = std::min(b.y0, p.ly);
+      b.x1 = std::max(b.x1, p.lx);
+      b.y1 = std::max(b.y1, p.ly);
+    }
+    EXPECT_NEAR(b.x0, c.local.x0, 1e-5f);
+    EXPECT_NEAR(b.y0, c.local.y0, 1e-5f);
+    EXPECT_NEAR(b.x1, c.local.x1, 1e-5f);
+    EXPECT_NEAR(b.y1, c.local.y1, 1e-5f);
   }
+}
+
+TEST(UiQuadTest, RadialFillEndsAtItsAngle) {
+  // 0.3 of a turn is 108 degrees clockwise from the top: on the right edge, below the middle.
+  std::vector<Vec2> fan = radialFillFan(0.3f, false);
+  ASSERT_GE(fan.size(), 3u);
+  Vec2 end = fan.back();
+  EXPECT_NEAR(end.x, 1, 1e-5f);
+  float angle = std::atan2(end.x - 0.5f, -(end.y - 0.5f)) * kRadToDeg;
+  EXPECT_NEAR(angle, 108, 1e-3f);
+  EXPECT_TRUE(radialFillFan(0, false).empty());
 }
 
 TEST(UiQuadTest, NothingToDrawAddsNothing) {
@@ -140,7 +185,7 @@ TEST(TextQuadTest, MapsTheAtlasRegion) {
   appendTextQuad(v, {5, 6, 40, 10}, 100, 200, 40, 10, 1000, {1, 1, 1, 1});
   ASSERT_EQ(v.size(), 6u);
   for (const UiVertex& p : v) {
-    EXPECT_FLOAT_EQ(p.mode, 1);
+    EXPECT_FLOAT_EQ(p.cornerRadius, 0) << "text is never rounded";
     EXPECT_TRUE(std::fabs(p.u - 0.1f) < 1e-6f || std::fabs(p.u - 0.14f) < 1e-6f) << p.u;
     EXPECT_TRUE(std::fabs(p.v - 0.2f) < 1e-6f || std::fabs(p.v - 0.21f) < 1e-6f) << p.v;
   }

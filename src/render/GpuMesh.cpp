@@ -60,15 +60,4 @@ void GpuMesh::pointInstances(GLuint buffer, size_t offset) {
   }
 }
 
-void GpuMesh::neutralInstance() {
-  for (GLuint i = 0; i < kInstanceSlots; ++i) glDisableVertexAttribArray(kInstanceSlot + i);
-  glVertexAttrib4f(kInstanceSlot + 0, 1, 0, 0, 0);
-  glVertexAttrib4f(kInstanceSlot + 1, 0, 1, 0, 0);
-  glVertexAttrib4f(kInstanceSlot + 2, 0, 0, 1, 0);
-  glVertexAttrib4f(kInstanceSlot + 3, 0, 0, 0, 1);
-  glVertexAttrib4f(kInstanceSlot + 4, 1, 1, 1, 1);
-  glVertexAttrib4f(kInstanceSlot + 5, 0, 0, 1, 1);
-  glVertexAttrib4f(kInstanceSlot + 6, 0, 0, 0, 0);
-}
-
 }  // namespace ks::render

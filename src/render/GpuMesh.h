@@ -28,15 +28,13 @@ class GpuMesh {
   /// Uploads (replacing any previous contents).
   void upload(const MeshData& data, GLenum usage = GL_STATIC_DRAW);
   void release();
-  /// Binds the vertex array; instance attributes then need pointing or constant values.
+  /// Binds the vertex array (instanced draws then point the instance attributes).
   void bind() const;
   GLsizei indexCount() const { return indexCount_; }
   bool empty() const { return indexCount_ == 0; }
 
   /// Points the instance attributes of the bound vertex array at `buffer` from `offset`.
   static void pointInstances(GLuint buffer, size_t offset);
-  /// Sets the instance attributes to constants: identity matrix, white, no uv change.
-  static void neutralInstance();
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "render/Shaders.h"
 
@@ -34,11 +35,14 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string* error) {
-  const std::string vs = shaders::meshVertex();
-  for (int fog = 0; fog < 3; ++fog) {
-    if (!programs_[fog].build(vs.c_str(), shaders::meshFragment(fog).c_str(), error)) return false;
-    programs_[fog].use();
-    glUniform1i(programs_[fog].uniform("uTextures"), 0);
+  for (int inst = 0; inst < 2; ++inst) {
+    const std::string vs = shaders::meshVertex(inst == 1);
+    for (int fog = 0; fog < 3; ++fog) {
+      GlProgram& p = programs_[inst][fog];
+      if (!p.build(vs.c_str(), shaders::meshFragment(fog).c_str(), error)) return false;
+      p.use();
+      glUniform1i(p.uniform("uTextures"), 0);
+    }
   }
   meshData_ = buildMeshSet();
   for (size_t k = 0; k < meshData_.size(); ++k) meshes_[k].upload(meshData_[k]);
@@ -59,26 +63,30 @@ void SceneRenderer::prepareStatic(const DrawList& list, RenderStats& stats) {
 
 void SceneRenderer::setFrame(const DrawList& list, const Camera& camera, const CameraMatrices& m) {
   const Fog& f = list.fog;
-  int mode = f.mode == FogMode::Linear ? 1 : f.mode == FogMode::Exponential ? 2 : 0;
-  program_ = &programs_[mode];
-  program_->use();
-  glUniformMatrix4fv(program_->uniform("uViewProj"), 1, GL_FALSE, m.viewProjection.m);
+  fogMode_ = f.mode == FogMode::Linear ? 1 : f.mode == FogMode::Exponential ? 2 : 0;
   const DirectionalLight& l = list.light;
   Vec3 toLight = normalize(-l.direction);
-  glUniform3f(program_->uniform("uToLight"), toLight.x, toLight.y, toLight.z);
-  glUniform3f(program_->uniform("uLightColor"), l.color.r * l.intensity, l.color.g * l.intensity,
-              l.color.b * l.intensity);
-  glUniform3f(program_->uniform("uAmbient"), l.ambient.r, l.ambient.g, l.ambient.b);
-  glUniform3f(program_->uniform("uEye"), camera.eye.x, camera.eye.y, camera.eye.z);
   Vec3 ahead = camera.rotation.forward();
-  glUniform3f(program_->uniform("uEyeForward"), ahead.x, ahead.y, ahead.z);
-  glUniform3f(program_->uniform("uFogColor"), f.color.r, f.color.g, f.color.b);
   float span = std::max(1e-3f, f.end - f.start);
-  glUniform4f(program_->uniform("uFog"), 0, f.start, 1.0f / span, f.density);
+  for (GlProgram& p : {std::ref(programs_[0][fogMode_]), std::ref(programs_[1][fogMode_])}) {
+    p.use();
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, m.viewProjection.m);
+    glUniform3f(p.uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(p.uniform("uLightColor"), l.color.r * l.intensity, l.color.g * l.intensity,
+                l.color.b * l.intensity);
+    glUniform3f(p.uniform("uAmbient"), l.ambient.r, l.ambient.g, l.ambient.b);
+    glUniform3f(p.uniform("uEye"), camera.eye.x, camera.eye.y, camera.eye.z);
+    glUniform3f(p.uniform("uEyeForward"), ahead.x, ahead.y, ahead.z);
+    glUniform3f(p.uniform("uFogColor"), f.color.r, f.color.g, f.color.b);
+    glUniform4f(p.uniform("uFog"), 0, f.start, 1.0f / span, f.density);
+  }
 }
+
+void SceneRenderer::use(bool instanced) { programs_[instanced ? 1 : 0][fogMode_].use(); }
 
 void SceneRenderer::uploadAndDraw(const std::vector<Run>& runs, RenderStats& stats) {
   if (instances_.empty()) return;
+  use(true);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
@@ -98,10 +106,9 @@ void SceneRenderer::uploadAndDraw(const std::vector<Run>& runs, RenderStats& sta
 }
 
 void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {
-  program_->use();
   if (!staticOpaque_.empty()) {
+    use(false);
     staticOpaque_.bind();
-    GpuMesh::neutralInstance();
     glDrawElements(GL_TRIANGLES, staticOpaque_.indexCount(), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += static_cast<size_t>(staticOpaque_.indexCount() / 3);
@@ -130,7 +137,6 @@ void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {
 }
 
 void SceneRenderer::drawBlended(const DrawList& list, const Camera& camera, RenderStats& stats) {
-  program_->use();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
@@ -138,8 +144,8 @@ void SceneRenderer::drawBlended(const DrawList& list, const Camera& camera, Rend
     // Painted lines and arrows lie on the ground: pull them forward a little.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
+    use(false);
     staticBlended_.bind();
-    GpuMesh::neutralInstance();
     glDrawElements(GL_TRIANGLES, staticBlended_.indexCount(), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += static_cast<size_t>(staticBlended_.indexCount() / 3);

@@ -26,6 +26,7 @@ class SceneRenderer {
   void prepareStatic(const DrawList& list, RenderStats& stats);
   /// Sets the camera, light and fog for the draws that follow.
   void setFrame(const DrawList& list, const Camera& camera, const CameraMatrices& m);
+
   void drawOpaque(const DrawList& list, RenderStats& stats);
   void drawBlended(const DrawList& list, const Camera& camera, RenderStats& stats);
 
@@ -36,9 +37,12 @@ class SceneRenderer {
     size_t first, count;  ///< instances in instances_
   };
   void uploadAndDraw(const std::vector<Run>& runs, RenderStats& stats);
+  /// Makes the static or the instanced program current.
+  void use(bool instanced);
 
-  GlProgram programs_[3];  ///< by fog mode: off, linear, exponential
-  GlProgram* program_ = &programs_[0];
+  /// By [instanced][fog mode: off, linear, exponential].
+  GlProgram programs_[2][3];
+  int fogMode_ = 0;
   MeshSet meshData_;
   GpuMesh meshes_[static_cast<size_t>(MeshKind::Count)];
   GpuMesh staticOpaque_, staticBlended_;

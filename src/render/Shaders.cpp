@@ -7,13 +7,14 @@ std::string header(const std::string& defines) { return "#version 330 core\n" + 
 
 }  // namespace
 
-std::string meshVertex() {
-  return header("") + R"(
+std::string meshVertex(bool instanced) {
+  return header(instanced ? "#define INSTANCED 1\n" : "") + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec2 aLayerEmissive;
+#ifdef INSTANCED
 layout(location = 5) in vec4 iModel0;
 layout(location = 6) in vec4 iModel1;
 layout(location = 7) in vec4 iModel2;
@@ -21,6 +22,7 @@ layout(location = 8) in vec4 iModel3;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iUvTransform;
 layout(location = 11) in vec4 iParams;
+#endif
 uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -31,6 +33,7 @@ out vec4 vColor;    // lit colour
 out vec3 vUvLayer;
 out float vDepth;   // distance along the view direction, for fog
 void main() {
+#ifdef INSTANCED
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 wp = model * vec4(aPos, 1.0);
   vec3 c0 = iModel0.xyz, c1 = iModel1.xyz, c2 = iModel2.xyz;
@@ -44,12 +47,22 @@ void main() {
   }
   uv = uv * iUvTransform.zw + iUvTransform.xy;
   float emissive = max(aLayerEmissive.y, iParams.y);
+  vec4 colour = aColor * iColor;
+  float layer = aLayerEmissive.x + iParams.x;
+#else
+  // Static batches arrive in world space with their material baked in.
+  vec4 wp = vec4(aPos, 1.0);
+  vec3 n = aNormal;
+  vec2 uv = aUv;
+  float emissive = aLayerEmissive.y;
+  vec4 colour = aColor;
+  float layer = aLayerEmissive.x;
+#endif
   // Wrapped diffuse: faces turned from the sun still read as their colour.
   float ndl = max(dot(n, uToLight) * 0.75 + 0.25, 0.0);
   vec3 light = mix(uAmbient * (0.85 + 0.15 * n.y) + uLightColor * ndl, vec3(1.0), emissive);
-  vec4 colour = aColor * iColor;
   vColor = vec4(colour.rgb * light, colour.a);
-  vUvLayer = vec3(uv, aLayerEmissive.x + iParams.x);
+  vUvLayer = vec3(uv, layer);
   vDepth = dot(wp.xyz - uEye, uEyeForward);
   gl_Position = uViewProj * wp;
 }

@@ -5,10 +5,11 @@
 
 namespace ks::render::shaders {
 
-/// Lit meshes. Per vertex: position, normal, uv, colour, (layer, emissive); per instance:
-/// model matrix, colour, uv transform (offset, scale), (layer, emissive, world uv).
+/// Lit meshes. Per vertex: position, normal, uv, colour, (layer, emissive); instanced, also
+/// per instance: model matrix, colour, uv transform (offset, scale), (layer, emissive, world
+/// uv). Not instanced: static batches already in world space.
 /// fogMode: 0 none, 1 linear, 2 exponential.
-std::string meshVertex();
+std::string meshVertex(bool instanced);
 std::string meshFragment(int fogMode);
 /// The sky dome: directions with colours worked out per vertex, drawn at the far plane.
 std::string skyVertex();

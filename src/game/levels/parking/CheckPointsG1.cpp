@@ -6,6 +6,12 @@
 
 namespace ks {
 
+void CheckPointsG1::onCreate() {
+  // The offer may be answered before its start call has run (a press in the frame it came
+  // up): read the balance as soon as the panel first shows.
+  prefabScorer = runtime().prefs().getInt("coins");
+}
+
 void CheckPointsG1::onStart() {
   runtime().setTimeScale(1);
   prefabScorer = runtime().prefs().getInt("coins");

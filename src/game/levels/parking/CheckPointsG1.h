@@ -17,6 +17,7 @@ class CheckPointsG1 : public Script {
   int prefabScorer = 0;                    ///< coin balance, read on start, lowered by payments
   Ref<GamePlay1> _GamePlay1;
 
+  void onCreate() override;
   void onStart() override;
   /// Accept: pay and continue, or show the message and fail when the coins do not suffice.
   void Spent_Coins();

@@ -1,0 +1,236 @@
+// Mode-1 level costs, headless. One frame of level 1 with the car driving (the physics step,
+// every script's calls, the controller's watch loop, sequences and scheduled calls) against
+// the physics step alone, both measured in this run on the same scene. Afterwards the peak
+// memory of the real program playing all ten levels by the autopilot, as /usr/bin/time -v
+// reports it:
+//   /usr/bin/time -v kerbside --headless --bot 1-10 --data-dir <fresh dir>
+// (the program is looked for beside this benchmark's folder, or at $KERBSIDE_BIN).
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Runtime.h"
+#include "engine/components/World.h"
+#include "game/GameScripts.h"
+#include "game/levels/parking/GamePlay1.h"
+#include "game/menus/MainMenu.h"
+#include "game/state/BuildSettings.h"
+#include "physics/PhysicsSystem.h"
+#include "vehicle/CarController.h"
+#include "vehicle/VehicleLayer.h"
+
+namespace {
+
+using namespace ks;
+
+constexpr double kStep = Clock::kPhysicsStep;  // a frame of exactly one physics step
+constexpr int kResetEvery = 150;               // put the car back every 3 s of driving
+
+/// Level 1 of the mode-1 scene with the car driving straight on at part throttle.
+struct LevelRig {
+  std::unique_ptr<Runtime> rt;
+  std::unique_ptr<PhysicsSystem> physics;
+  std::unique_ptr<VehicleLayer> vehicle;
+  CarController* car = nullptr;
+
+  LevelRig() {
+    RuntimeOptions o;
+    o.assetDir = KERBSIDE_ASSET_DIR;
+    rt = std::make_unique<Runtime>(std::move(o));
+    rt->log().setEcho(false);
+    rt->setBuild(BuildList::load(rt->assetDir()));
+    loadBuildSettings(rt->assetDir());
+    registerEngineComponents(rt->types());
+    registerVehicleComponents(rt->types());
+    registerGameScripts(rt->types());
+    physics = installPhysics(*rt);
+    vehicle = installVehicle(*rt);
+    rt->prefs().setInt("Tutorial1", 1);
+    MainMenu::levelNo2 = 1;
+    if (!rt->enterSceneNow("ParkingMode1")) {
+      std::fprintf(stderr, "bench_mode1: the level scene did not load\n");
+      std::exit(1);
+    }
+    rt->frame(kStep);
+    car = rt->findComponent<GamePlay1>()->carController.get();
+    vehicle->holdInput(DriveInput{0.35f, 0, 0, 0});
+    for (int i = 0; i < 50; ++i) rt->frame(kStep);  // under way
+  }
+  void restart() {
+    car->place({0, 0, 0}, Quat{});
+    for (int i = 0; i < 25; ++i) rt->frame(kStep);
+  }
+};
+
+void BM_Mode1PhysicsStepAlone(benchmark::State& state) {
+  LevelRig rig;
+  int n = 0;
+  for (auto _ : state) {
+    rig.physics->physicsStep(*rig.rt, kStep);
+    if (++n % kResetEvery == 0) {
+      state.PauseTiming();
+      rig.restart();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["speed_kmh"] = rig.car->speed();
+}
+
+void BM_Mode1FrameCarDriving(benchmark::State& state) {
+  LevelRig rig;
+  int n = 0;
+  for (auto _ : state) {
+    rig.rt->frame(kStep);
+    if (++n % kResetEvery == 0) {
+      state.PauseTiming();
+      rig.restart();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["speed_kmh"] = rig.car->speed();
+  state.counters["scripts"] = static_cast<double>(rig.rt->scriptCount());
+  if (GamePlay1::isFailed || rig.rt->timeScale() != 1.0)
+    state.SkipWithError("the level failed while measuring: the frames were not ordinary ones");
+}
+
+// The frame's work besides the physics step: a frame too short to hold a step still runs every
+// script's frame call, the watch loop, the sequences and the scheduled calls.
+void BM_Mode1FrameWithoutStep(benchmark::State& state) {
+  LevelRig rig;
+  for (auto _ : state) rig.rt->frame(0.0);
+  state.counters["scripts"] = static_cast<double>(rig.rt->scriptCount());
+}
+
+// Both in one loop, one after the other, so that the load of the machine falls on both alike.
+void BM_Mode1FrameOverStepInterleaved(benchmark::State& state) {
+  LevelRig stepRig, frameRig;
+  using Clock = std::chrono::steady_clock;
+  double stepSeconds = 0, frameSeconds = 0;
+  int n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    stepRig.physics->physicsStep(*stepRig.rt, kStep);
+    auto t1 = Clock::now();
+    frameRig.rt->frame(kStep);
+    auto t2 = Clock::now();
+    stepSeconds += std::chrono::duration<double>(t1 - t0).count();
+    frameSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    if (++n % kResetEvery == 0) {
+      stepRig.restart();
+      frameRig.restart();
+    }
+  }
+  state.counters["step_us"] = stepSeconds / n * 1e6;
+  state.counters["frame_us"] = frameSeconds / n * 1e6;
+  state.counters["frame_over_step"] = frameSeconds / stepSeconds;
+}
+
+BENCHMARK(BM_Mode1PhysicsStepAlone)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Mode1FrameCarDriving)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Mode1FrameWithoutStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Mode1FrameOverStepInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
+
+// Prints the frame as a multiple of the physics step measured in this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration)  // every benchmark here reports microseconds
+        cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto step = cpu_.find("BM_Mode1PhysicsStepAlone");
+    auto frame = cpu_.find("BM_Mode1FrameCarDriving");
+    if (step == cpu_.end() || frame == cpu_.end() || step->second <= 0) return;
+    double ratio = frame->second / step->second;
+    std::printf("\nFrame against the physics step alone (cpu, same run): x%.3f\n", ratio);
+    auto scripts = cpu_.find("BM_Mode1FrameWithoutStep");
+    if (scripts != cpu_.end())
+      std::printf("Scripts, watch loop and sequences of a frame: %.1f us, %.2f%% of the physics "
+                  "step (target under 10%%)\n",
+                  scripts->second,
+                  100.0 * scripts->second / step->second);
+  }
+
+ private:
+  std::map<std::string, double> cpu_;
+};
+
+/// The kerbside program: $KERBSIDE_BIN, or beside the folder this benchmark sits in.
+std::string findProgram(const char* argv0) {
+  if (const char* e = std::getenv("KERBSIDE_BIN"); e && *e) return e;
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = std::filesystem::absolute(argv0);
+  for (auto dir : {self.parent_path(), self.parent_path().parent_path()}) {
+    auto p = dir / "kerbside";
+    if (std::filesystem::exists(p)) return p.string();
+  }
+  return "";
+}
+
+/// Runs the ten levels by the bot under /usr/bin/time -v; the peak resident size in kB or -1.
+long botRunPeakKb(const std::string& program) {
+  char dir[] = "/tmp/kerbside-bench-XXXXXX";
+  if (!mkdtemp(dir)) return -1;
+  std::string report = std::string(dir) + "/time.txt";
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::FILE* out = std::freopen("/dev/null", "w", stdout);
+    std::FILE* err = std::freopen("/dev/null", "w", stderr);
+    (void)out;
+    (void)err;
+    execl("/usr/bin/time", "time", "-v", "-o", report.c_str(), program.c_str(), "--headless",
+          "--bot", "1-10", "--data-dir", dir, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::filesystem::remove_all(dir);
+    return -1;
+  }
+  long kb = -1;
+  if (std::FILE* f = std::fopen(report.c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, " Maximum resident set size (kbytes): %ld", &kb) == 1) break;
+    std::fclose(f);
+  }
+  std::filesystem::remove_all(dir);
+  return kb;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::string program = findProgram(argv[0]);
+  if (program.empty() || access("/usr/bin/time", X_OK) != 0) {
+    std::printf("\nPeak memory: skipped (no kerbside program or no /usr/bin/time)\n");
+    return 0;
+  }
+  long kb = botRunPeakKb(program);
+  if (kb < 0) {
+    std::printf("\nPeak memory: the bot run of the ten levels did not complete\n");
+    return 1;
+  }
+  std::printf("\nPeak memory of a headless bot run of the ten mode-1 levels: %.1f MB "
+              "(target under 60 MB)\n",
+              static_cast<double>(kb) / 1024.0);
+  return 0;
+}

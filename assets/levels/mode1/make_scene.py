@@ -172,10 +172,10 @@ def panels():
             rect((0.5, 0), (110, 110), ((i - 1) * 120, 92), (0.5, 0)),
             text("\u2605", 104, GOLD, True)]})
     out.append(panel("CompletePanel", "LEVEL COMPLETE", stars + [
-        label("EarnedCaption", "COINS EARNED", (0.5, 0.5), (300, 36), (-80, 70), size=22),
-        {"name": "Earned", "components": [rect((0.5, 0.5), (140, 44), (90, 70)),
+        label("EarnedCaption", "COINS EARNED", (0.5, 0.5), (300, 36), (-80, 24), size=22),
+        {"name": "Earned", "components": [rect((0.5, 0.5), (140, 44), (90, 24)),
                                           text("0", 34, GOLD, True)]},
-        {"name": "Reward", "components": [rect((0.5, 0.5), (260, 46), (0, 118)),
+        {"name": "Reward", "components": [rect((0.5, 0.5), (260, 46), (0, 80)),
                                           {"type": "Image", "color": [0.2, 0.24, 0.34, 1], "corner": 14}],
          "children": [label("Plus", "+", (0, 0.5), (40, 40), (14, 0), (0, 0.5), size=30, bold=True, color=GOLD),
                       {"name": "Score", "components": [rect((0.5, 0.5), (160, 40)),

@@ -31,6 +31,10 @@ class Component {
   const ComponentType* type_ = nullptr;
   Runtime* runtime_ = nullptr;
   bool enabled_ = true;
+
+ public:
+  /// Whether the runtime last told this component it is live (kept by the runtime).
+  bool liveNotified = false;
 };
 
 template <class T>

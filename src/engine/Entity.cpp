@@ -28,9 +28,16 @@ void Entity::refreshActive(bool parentActive) {
     return;
   }
   activeInScene_ = now;
-  for (auto& c : components_)
-    if (c->enabled()) runtime_->componentLiveChanged(*c, now);
-  for (auto& ch : children_) ch->refreshActive(now);
+  // A call made here may flip this object again (a creation call hiding its own object):
+  // the inner change then owns the state and this pass stops.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (components_[i]->enabled()) runtime_->componentLiveChanged(*components_[i], now);
+    if (activeInScene_ != now) return;
+  }
+  for (size_t i = 0; i < children_.size(); ++i) {
+    children_[i]->refreshActive(now);
+    if (activeInScene_ != now) return;
+  }
 }
 
 void Entity::initActiveFlags(bool parentActive) { refreshActive(parentActive); }

@@ -1,6 +1,6 @@
 #pragma once
-// Small vector maths shared by every layer: metres, Y up, right-handed, rotations as unit
-// quaternions (x, y, z, w). Euler angles are degrees, applied yaw (Y) then pitch (X) then
+// Small vector maths shared by every layer: metres, Y up, +Z forward and +X to the right as
+// the player sees it; rotations as unit quaternions (x, y, z, w). Euler angles are degrees, applied yaw (Y) then pitch (X) then
 // roll (Z) — a car turned by yaw 90 faces +X from +Z.
 #include <cmath>
 
@@ -135,11 +135,12 @@ struct Mat4 {
     r.at(3, 2) = -1; r.at(3, 3) = 0;
     return r;
   }
-  /// View matrix of a camera at `eye` with rotation `q` (camera looks along its +Z).
+  /// View matrix of a camera at `eye` with rotation `q`: the camera looks along its +Z with
+  /// its +X to the right of the screen (a left-handed view of the world, so a car steering
+  /// toward its +X turns right on screen; meshes wound counter-clockwise seen from outside
+  /// therefore appear clockwise, see the renderer's front-face setting).
   static Mat4 view(const Vec3& eye, const Quat& q) {
-    // Camera space looks down -Z, so turn the camera's +Z forward into -Z.
-    Vec3 f = q.forward(), u = q.up();
-    Vec3 s = normalize(cross(f, u));
+    Vec3 f = q.forward(), u = q.up(), s = q.right();
     Mat4 r;
     r.at(0, 0) = s.x; r.at(0, 1) = s.y; r.at(0, 2) = s.z;
     r.at(1, 0) = u.x; r.at(1, 1) = u.y; r.at(1, 2) = u.z;

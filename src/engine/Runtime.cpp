@@ -137,10 +137,12 @@ void Runtime::switchScene(std::unique_ptr<Scene> next) {
     backgroundLoad_->scene_.reset();
     backgroundLoad_.reset();
   }
-  destroyQueue_.clear();
   pendingSceneIndex_ = -1;
   scene_ = std::move(next);
-  for (auto& r : scene_->roots) r->initActiveFlags(true);
+  // A creation call may move a root to the kept objects: walk a copy of the list.
+  std::vector<Entity*> roots;
+  for (auto& r : scene_->roots) roots.push_back(r.get());
+  for (Entity* r : roots) r->initActiveFlags(true);
   for (auto* s : systems_) s->sceneEntered(*this);
 }
 
@@ -201,19 +203,24 @@ Component* Runtime::findComponentOfType(const std::string& typeName) const {
 void Runtime::destroy(Entity& e) {
   if (e.pendingDestroy()) return;
   e.markPendingDestroy();
-  destroyQueue_.push_back(&e);
-  if (!inFrame_) releaseDestroyed();
+  destroyQueue_.emplace_back(&e, e.token());  // released at the end of the frame, never mid-call
 }
 
 void Runtime::releaseDestroyed() {
-  auto queue = std::move(destroyQueue_);
+  auto queued = std::move(destroyQueue_);
   destroyQueue_.clear();
+  std::vector<Entity*> queue;
+  for (auto& [e, token] : queued)
+    if (token->alive) queue.push_back(e);  // objects of a released scene are gone already
+  // Only the topmost of the queued objects: the others go with them.
+  std::vector<Entity*> tops;
   for (Entity* e : queue) {
-    // Skip objects already gone with a destroyed parent.
     bool under = false;
     for (Entity* other : queue)
       for (Entity* p = e->parent(); p && !under; p = p->parent()) under = p == other;
-    if (under) continue;
+    if (!under) tops.push_back(e);
+  }
+  for (Entity* e : tops) {
     e->initActiveFlags(false);
     std::unique_ptr<Entity> owned;
     if (e->parent()) {
@@ -277,6 +284,8 @@ void Runtime::compactScripts() {
 }
 
 void Runtime::componentLiveChanged(Component& c, bool live) {
+  if (c.liveNotified == live) return;  // every change is told once, re-entered or not
+  c.liveNotified = live;
   auto* s = dynamic_cast<Script*>(&c);
   if (!s) {
     live ? c.onLive() : c.onUnlive();
@@ -286,7 +295,7 @@ void Runtime::componentLiveChanged(Component& c, bool live) {
     if (!s->created) {
       s->created = true;
       s->onCreate();
-      if (!s->live()) return;  // the creation call hid its own object
+      if (!s->live() || !c.liveNotified) return;  // the creation call hid its own object
     }
     s->onEnabled();
     if (!s->started && !s->startQueued) {
@@ -307,7 +316,7 @@ void Runtime::runStarts() {
     std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> waiting;
     bool ranAny = false;
     for (auto& [s, token] : queue) {
-      if (!token->alive) continue;
+      if (!token->alive || s->entity().pendingDestroy()) continue;
       if (!s->live()) {
         waiting.emplace_back(s, token);  // starts once it is live again
         continue;
@@ -356,7 +365,6 @@ void Runtime::removeSystem(RuntimeSystem* s) { std::erase(systems_, s); }
 // ---- the frame ------------------------------------------------------------------------------
 
 void Runtime::frame(double realDt) {
-  inFrame_ = true;
   clock_.advance(realDt);
   for (auto* s : systems_) s->frameBegins(*this);
   runStarts();
@@ -404,7 +412,6 @@ void Runtime::frame(double realDt) {
   }
   compactScripts();
   for (auto* s : systems_) s->frameEnds(*this);
-  inFrame_ = false;
 }
 
 // ---- script helpers -------------------------------------------------------------------------

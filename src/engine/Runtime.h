@@ -197,12 +197,11 @@ class Runtime {
   std::vector<std::unique_ptr<Entity>> kept_;  // objects that survive scene loads
   std::vector<Script*> scripts_;              // in creation order; nullptr once released
   std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> startQueue_;
-  std::vector<Entity*> destroyQueue_;
+  std::vector<std::pair<Entity*, std::shared_ptr<LifeToken>>> destroyQueue_;
   std::vector<RuntimeSystem*> systems_;
 
   int pendingSceneIndex_ = -1;
   std::shared_ptr<SceneLoad> backgroundLoad_;
-  bool inFrame_ = false;
   bool scriptsDirty_ = false;
 };
 

@@ -42,7 +42,7 @@ void Renderer::draw(const DrawList& list, int w, int h) {
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
+  glFrontFace(GL_CW);  // the view mirrors: see Mat4::view
   scene_->prepareStatic(list, stats_);
 
   for (const Camera& cam : list.cameras) {

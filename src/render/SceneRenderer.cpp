@@ -95,14 +95,14 @@ void SceneRenderer::uploadAndDraw(const std::vector<Run>& runs, RenderStats& sta
     const GpuMesh& mesh = meshes_[static_cast<size_t>(r.mesh)];
     mesh.bind();
     GpuMesh::pointInstances(instanceBuffer_, r.first * sizeof(InstanceData));
-    glFrontFace(r.mirrored ? GL_CW : GL_CCW);
+    glFrontFace(r.mirrored ? GL_CCW : GL_CW);  // the view mirrors: see Mat4::view
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(r.count));
     ++stats.drawCalls;
     stats.triangles += static_cast<size_t>(mesh.indexCount() / 3) * r.count;
     stats.dynamicItems += r.count;
   }
-  glFrontFace(GL_CCW);
+  glFrontFace(GL_CW);
 }
 
 void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {

@@ -23,7 +23,7 @@ constexpr int kSegments = 24;
 
 CornerRays cornerRays(const Camera& c, float aspect) {
   Vec3 f = c.rotation.forward(), u = c.rotation.up();
-  Vec3 r = normalize(cross(f, u));  // screen right, as the view matrix has it
+  Vec3 r = c.rotation.right();  // screen right, as the view matrix has it
   CornerRays rays;
   if (c.orthographic) {
     for (Vec3& v : rays.ray) v = f;

@@ -70,6 +70,18 @@ class Recorder : public Script {
   }
 };
 
+/// Does something awkward to its own object in its creation call.
+class Trickster : public Script {
+ public:
+  std::string onCreateDo;  // destroy, keep, hide
+  void onCreate() override {
+    if (onCreateDo == "destroy") runtime().destroy(entity());
+    if (onCreateDo == "keep") runtime().keepAcrossLoads(entity());
+    if (onCreateDo == "hide") entity().setActive(false);
+  }
+  static void describe(ClassBuilder<Trickster>& c) { c.field("onCreateDo", &Trickster::onCreateDo); }
+};
+
 /// A script with a required reference, for loader errors.
 class Needy : public Script {
  public:
@@ -118,6 +130,7 @@ class EngineTest : public ::testing::Test {
     registerEngineComponents(rt->types());
     registerScript<Recorder>(rt->types(), "Recorder");
     registerScript<Needy>(rt->types(), "Needy");
+    registerScript<Trickster>(rt->types(), "Trickster");
   }
   void frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) rt->frame(dt);

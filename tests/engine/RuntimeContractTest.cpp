@@ -233,3 +233,51 @@ TEST_F(EngineTest, ButtonsPressOnlyWhenLiveAndPressable) {
 }
 
 }  // namespace ks::test
+
+namespace ks::test {
+
+std::string tricksterScene(const std::string& what) {
+  return R"({"objects": [
+    {"name": "A", "components": [{"type": "Recorder", "label": "A"}]},
+    {"name": "T", "components": [{"type": "Trickster", "onCreateDo": ")" + what + R"("},
+       {"type": "Recorder", "label": "T"}],
+     "children": [{"name": "Kid", "components": [{"type": "Recorder", "label": "Kid"}]}]},
+    {"name": "B", "components": [{"type": "Recorder", "label": "B"}]}]})";
+}
+
+TEST_F(EngineTest, CreationCallsMayDestroyKeepOrHideTheirOwnObject) {
+  start({{"Destroy", tricksterScene("destroy")}, {"Keep", tricksterScene("keep")},
+         {"Hide", tricksterScene("hide")}, {"Other", recorderScene({{"C", true}})}});
+
+  ASSERT_TRUE(rt->enterSceneNow("Destroy"));
+  EXPECT_NE(rt->findPath("/T"), nullptr) << "released at the end of the frame, not mid-entry";
+  frames(1);
+  EXPECT_EQ(rt->findPath("/T"), nullptr);
+  EXPECT_EQ(countCalls("T:start"), 0u) << "an object on its way out does not start";
+  EXPECT_EQ(countCalls("B:start"), 1u);
+
+  calls().clear();
+  ASSERT_TRUE(rt->enterSceneNow("Keep"));
+  EXPECT_EQ(countCalls("B:create"), 1u) << "the rest of the scene is entered";
+  rt->loadScene("Other");
+  frames(2);
+  EXPECT_NE(rt->findPath("/T/Kid"), nullptr);
+  EXPECT_GT(countCalls("Kid:frame"), 0u);
+  rt->destroy(*rt->findPath("/T"));
+  frames(1);
+
+  calls().clear();
+  ASSERT_TRUE(rt->enterSceneNow("Hide"));
+  frames(2);
+  EXPECT_FALSE(rt->findPath("/T")->activeInScene());
+  EXPECT_EQ(countCalls("T:enabled"), 0u) << "components after the hiding one never went live";
+  EXPECT_EQ(countCalls("T:disabled"), 0u);
+  EXPECT_EQ(countCalls("Kid:create"), 0u) << "children of a hidden object are not created";
+  EXPECT_EQ(countCalls("B:start"), 1u);
+  rt->findPath("/T")->setActive(true);
+  frames(1);
+  EXPECT_EQ(countCalls("T:create"), 1u);
+  EXPECT_EQ(countCalls("Kid:start"), 1u);
+}
+
+}  // namespace ks::test

@@ -39,8 +39,8 @@ TEST(CameraMatricesTest, PointAheadProjectsToTheCentreAndBehindIsCulled) {
   EXPECT_NEAR(ahead.y / ahead.w, 0, 1e-4f);
   ClipPoint up = project(m.viewProjection, {11, 3, 3});
   EXPECT_GT(up.y / up.w, 0) << "world up is screen up";
-  // Right-handed: facing +X, +Z is on the right of the screen.
-  ClipPoint right = project(m.viewProjection, {11, 2, 4});
+  // The camera's own +X is screen right: facing +X (yaw 90), that is world -Z.
+  ClipPoint right = project(m.viewProjection, {11, 2, 2});
   EXPECT_GT(right.x / right.w, 0);
   EXPECT_LT(project(m.viewProjection, {-9, 2, 3}).w, 0);
 }
@@ -53,7 +53,7 @@ TEST(CameraMatricesTest, OrthographicKeepsSizeWithDistance) {
   ClipPoint near = project(m.viewProjection, {0, 5, 10}), far = project(m.viewProjection, {0, 5, 100});
   EXPECT_NEAR(near.y / near.w, 1, 1e-4f);
   EXPECT_NEAR(far.y / far.w, 1, 1e-4f);
-  ClipPoint side = project(m.viewProjection, {-10, 0, 10});
+  ClipPoint side = project(m.viewProjection, {10, 0, 10});
   EXPECT_NEAR(side.x / side.w, 1, 1e-4f) << "half width is half height times aspect";
 }
 
@@ -67,7 +67,7 @@ TEST(SkyTest, CornerRaysSpanTheFieldOfView) {
   Vec3 topMid = (r.ray[2] + r.ray[3]) / 2.0f;
   EXPECT_NEAR(std::atan2(dot(topMid, c.rotation.up()), dot(topMid, c.rotation.forward())) * kRadToDeg,
               45, 1e-3f);
-  Vec3 screenRight = cross(c.rotation.forward(), c.rotation.up());
+  Vec3 screenRight = c.rotation.right();
   EXPECT_GT(dot(r.ray[1] - r.ray[0], screenRight), 0);
 }
 

@@ -161,8 +161,10 @@ class Level:
         self.check(n, x, z, self.route_yaw_at(x, z), width)
 
     def coin(self, x, z):
+        """A coin turned to face a car coming along the route."""
+        yaw = self.route_yaw_at(x, z) if len(self.route) > 1 else 0.0
         self.add({"prefab": "prefabs/parking-coin", "name": self._name("Coin"),
-                  "position": [r3(x), 0, r3(z)]})
+                  "position": [r3(x), 0, r3(z)], "rotation": [0, r3(yaw), 0]})
         self.counts["coin"] = self.counts.get("coin", 0) + 1
 
     # ---- decoration ----------------------------------------------------------------------------

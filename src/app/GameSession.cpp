@@ -144,17 +144,17 @@ int GameSession::runScenario() {
 int GameSession::runBotLevels() {
   // Mode-1 levels by default: "--bot 1-10" or "--bot 2,5,7".
   std::vector<int> levels;
-  std::string spec = cl_.botLevels.empty() ? "1-10" : cl_.botLevels;
-  for (size_t start = 0; start < spec.size();) {
-    size_t comma = spec.find(',', start);
-    std::string part = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+  std::string handling = cl_.botLevels.empty() ? "1-10" : cl_.botLevels;
+  for (size_t start = 0; start < handling.size();) {
+    size_t comma = handling.find(',', start);
+    std::string part = handling.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     int a = 0, b = 0;
     if (std::sscanf(part.c_str(), "%d-%d", &a, &b) == 2) {
       for (int i = a; i <= b; ++i) levels.push_back(i);
     } else if (std::sscanf(part.c_str(), "%d", &a) == 1) {
       levels.push_back(a);
     } else {
-      std::fprintf(stderr, "kerbside: --bot: '%s' is not a level list like 1-10 or 2,5\n", spec.c_str());
+      std::fprintf(stderr, "kerbside: --bot: '%s' is not a level list like 1-10 or 2,5\n", handling.c_str());
       return 2;
     }
     if (comma == std::string::npos) break;

@@ -152,17 +152,17 @@ Entity* ScenarioRunner::resolve(const std::string& pathIn, std::string& error) c
     base = &c->entity();
   } else if (path.rfind("field:", 0) == 0) {
     splitRest(6);
-    std::string spec = path.substr(6);
+    std::string handling = path.substr(6);
     size_t index = 0;
-    size_t br = spec.find('[');
+    size_t br = handling.find('[');
     if (br != std::string::npos) {
-      if (spec.back() != ']') { error = "bad index in '" + spec + "'"; return nullptr; }
-      index = size_t(std::atol(spec.substr(br + 1).c_str()));
-      spec = spec.substr(0, br);
+      if (handling.back() != ']') { error = "bad index in '" + handling + "'"; return nullptr; }
+      index = size_t(std::atol(handling.substr(br + 1).c_str()));
+      handling = handling.substr(0, br);
     }
-    size_t dot = spec.find('.');
+    size_t dot = handling.find('.');
     if (dot == std::string::npos) { error = "expected field:Class.field"; return nullptr; }
-    std::string cls = spec.substr(0, dot), fld = spec.substr(dot + 1);
+    std::string cls = handling.substr(0, dot), fld = handling.substr(dot + 1);
     Component* c = rt_.findComponentOfType(cls);
     if (!c) { error = "no object holds a " + cls; return nullptr; }
     const FieldInfo* f = c->type().field(fld);
@@ -224,10 +224,10 @@ int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::string
     b->press();
   } else if (cmd == "call") {
     Entity* e = entity(arg(1));
-    std::string spec = arg(2);
-    size_t dot = spec.find('.');
+    std::string handling = arg(2);
+    size_t dot = handling.find('.');
     if (dot == std::string::npos) badLine("expected Class.Operation");
-    std::string cls = spec.substr(0, dot), op = spec.substr(dot + 1);
+    std::string cls = handling.substr(0, dot), op = handling.substr(dot + 1);
     Component* target = nullptr;
     for (auto& c : e->components())
       if (c->type().name == cls) target = c.get();

@@ -140,17 +140,17 @@ Json SceneBuilder::expandPrefab(const Json& j, const std::string& file, int dept
     for (auto& [key, value] : j["set"].items()) {
       size_t colon = key.rfind(':');
       std::string child = colon == std::string::npos ? "" : key.substr(0, colon);
-      std::string spec = colon == std::string::npos ? key : key.substr(colon + 1);
+      std::string handling = colon == std::string::npos ? key : key.substr(colon + 1);
       Json* target = child.empty() ? &p : childJson(p, child);
       if (!target) fail(file, path, "set", "the prefab '" + name + "' has no object '" + child + "'");
-      size_t dot = spec.find('.');
+      size_t dot = handling.find('.');
       if (dot == std::string::npos) {
-        if (!kObjectKeys.count(spec) || spec == "children" || spec == "components")
-          fail(file, path, "set", "cannot set '" + spec + "' of an object");
-        (*target)[spec] = value;
+        if (!kObjectKeys.count(handling) || handling == "children" || handling == "components")
+          fail(file, path, "set", "cannot set '" + handling + "' of an object");
+        (*target)[handling] = value;
         continue;
       }
-      std::string type = spec.substr(0, dot), field = spec.substr(dot + 1);
+      std::string type = handling.substr(0, dot), field = handling.substr(dot + 1);
       bool found = false;
       if (target->contains("components"))
         for (auto& c : (*target)["components"])

@@ -19,7 +19,7 @@ std::string Autopilot::start(Runtime& rt) {
   if (route->waypoints.empty()) return "the route has no waypoints";
   car_ = refTo(car);
   driver_ = std::make_unique<RouteDriver>(route->waypoints,
-                                          RouteDriverSettings::forCar(car->model()->spec()));
+                                          RouteDriverSettings::forCar(car->model()->handling()));
   return "";
 }
 

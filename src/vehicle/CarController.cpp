@@ -30,7 +30,7 @@ void CarController::onCreate() {
   if (!physics || model_) return;
   world_ = physics->sharedWorld();
   Entity& e = entity();
-  model_ = std::make_unique<CarModel>(*world_, CarSpec::forNumber(carNumber), e.position(),
+  model_ = std::make_unique<CarModel>(*world_, CarHandling::forNumber(carNumber), e.position(),
                                       e.rotation());
   model_->setInput(spareInput_);
   physics->adopt(e, model_->body());

@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-BodyDesc chassisDesc(const CarSpec& s, const Vec3& position, const Quat& rotation,
+BodyDesc chassisDesc(const CarHandling& s, const Vec3& position, const Quat& rotation,
                      std::uint64_t owner) {
   BodyDesc d;
   d.type = BodyType::Dynamic;
@@ -55,12 +55,12 @@ class CarModel::StepAction : public btActionInterface {
   CarModel& car_;
 };
 
-CarModel::CarModel(PhysicsWorld& world, const CarSpec& spec, const Vec3& position,
+CarModel::CarModel(PhysicsWorld& world, const CarHandling& handling, const Vec3& position,
                    const Quat& rotation, std::uint64_t owner)
     : world_(world),
-      spec_(spec),
-      body_(world.add(chassisDesc(spec, position, rotation, owner))),
-      gearbox_(spec.topSpeedKmh) {
+      handling_(handling),
+      body_(world.add(chassisDesc(handling, position, rotation, owner))),
+      gearbox_(handling.topSpeedKmh) {
   btRigidBody* chassis = world_.rigidBody(body_);
   raycaster_ = std::make_unique<CarRaycaster>(world_.bullet(), chassis);
   btRaycastVehicle::btVehicleTuning tuning;
@@ -77,7 +77,7 @@ CarModel::~CarModel() {
 }
 
 void CarModel::addWheels() {
-  const CarSpec& s = spec_;
+  const CarHandling& s = handling_;
   // Hang the wheels so that, loaded with the car's weight, they touch the ground at y = 0.
   float sag = kGravity / (4.0f * s.suspensionStiffness);
   float hangY = s.wheelRadius + s.suspensionRest - sag - s.centerOfMassHeight;
@@ -100,7 +100,7 @@ void CarModel::addWheels() {
 }
 
 bool CarModel::isDriven(int wheel) const {
-  switch (spec_.drive) {
+  switch (handling_.drive) {
     case DriveWheels::Front:
       return wheel < 2;
     case DriveWheels::Rear:
@@ -147,7 +147,7 @@ void CarModel::place(const Vec3& position, const Quat& rotation) {
 void CarModel::physicsStep(float dt) {
   btRigidBody* chassis = world_.rigidBody(body_);
   if (!chassis || !chassis->isInWorld() || chassis->isStaticOrKinematicObject() || dt <= 0) return;
-  const CarSpec& s = spec_;
+  const CarHandling& s = handling_;
   DriveInput in = controllable_ ? input_.clamped() : DriveInput{0, 0, 0, 1};
   float v = forwardSpeed();
   float speedAbs = std::abs(v);
@@ -205,7 +205,7 @@ WheelPose CarModel::wheelLocalPose(int index) const {
   const btWheelInfo& w = vehicle_->getWheelInfo(index);
   btVector3 c =
       w.m_chassisConnectionPointCS + w.m_wheelDirectionCS * w.m_raycastInfo.m_suspensionLength;
-  p.position = fromBt(c) + Vec3{0, spec_.centerOfMassHeight, 0};
+  p.position = fromBt(c) + Vec3{0, handling_.centerOfMassHeight, 0};
   p.front = index < 2;
   p.grounded = w.m_raycastInfo.m_isInContact;
   float steer = p.front ? steerDeg_ : 0.0f;

@@ -5,7 +5,7 @@
 
 #include "engine/Math.h"
 #include "physics/BodyId.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarHandling.h"
 #include "vehicle/DriveInput.h"
 #include "vehicle/Gearbox.h"
 
@@ -30,7 +30,7 @@ struct WheelPose {
 /// physics step. Destroy it before the world it lives in.
 class CarModel {
  public:
-  CarModel(PhysicsWorld& world, const CarSpec& spec, const Vec3& position, const Quat& rotation,
+  CarModel(PhysicsWorld& world, const CarHandling& handling, const Vec3& position, const Quat& rotation,
            std::uint64_t owner = 0);
   ~CarModel();
   CarModel(const CarModel&) = delete;
@@ -70,7 +70,7 @@ class CarModel {
   Vec3 position() const;
   Quat rotation() const;
   BodyId body() const { return body_; }
-  const CarSpec& spec() const { return spec_; }
+  const CarHandling& handling() const { return handling_; }
 
   static constexpr int kWheels = 4;  ///< Front left, front right, rear left, rear right.
   WheelPose wheelPose(int index) const;
@@ -86,7 +86,7 @@ class CarModel {
   bool isDriven(int wheel) const;
 
   PhysicsWorld& world_;
-  CarSpec spec_;
+  CarHandling handling_;
   BodyId body_;
   std::unique_ptr<CarRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;

@@ -16,12 +16,12 @@ constexpr float kStopped = 0.3f;  // m/s
 
 }  // namespace
 
-RouteDriverSettings RouteDriverSettings::forCar(const CarSpec& spec) {
+RouteDriverSettings RouteDriverSettings::forCar(const CarHandling& handling) {
   RouteDriverSettings s;
-  s.wheelBase = spec.wheelBase;
-  s.maxSteerDeg = spec.maxSteerDeg;
-  s.highSpeedSteerDeg = spec.highSpeedSteerDeg;
-  s.steerFadeKmh = spec.steerFadeKmh;
+  s.wheelBase = handling.wheelBase;
+  s.maxSteerDeg = handling.maxSteerDeg;
+  s.highSpeedSteerDeg = handling.highSpeedSteerDeg;
+  s.steerFadeKmh = handling.steerFadeKmh;
   return s;
 }
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarHandling.h"
 #include "vehicle/DriveInput.h"
 #include "vehicle/Waypoint.h"
 
@@ -31,7 +31,7 @@ struct RouteDriverSettings {
   float stuckSeconds = 6;       ///< No progress for this long ends the drive as stuck.
   float timeoutSeconds = 300;
 
-  static RouteDriverSettings forCar(const CarSpec& spec);
+  static RouteDriverSettings forCar(const CarHandling& handling);
 };
 
 /// The autopilot: drives along waypoints using only the pedals, steering and handbrake a

@@ -17,7 +17,7 @@ TEST(CarModel, SettlesOnItsWheelsAtGroundLevel) {
     for (int i = 0; i < CarModel::kWheels; ++i) {
       WheelPose p = w.car->wheelPose(i);
       EXPECT_TRUE(p.grounded);
-      EXPECT_NEAR(p.position.y, w.car->spec().wheelRadius, 0.03f);
+      EXPECT_NEAR(p.position.y, w.car->handling().wheelRadius, 0.03f);
     }
   }
 }
@@ -29,7 +29,7 @@ TEST(CarModel, ThrottleDrivesForwardAndSpeedTopsOut) {
   EXPECT_NEAR(w.car->position().x, 0.0f, 0.1f);
   EXPECT_GE(w.car->driveDirection(), 1);
   w.drive({1, 0, 0, 0}, 40);
-  float top = w.car->spec().topSpeedKmh;
+  float top = w.car->handling().topSpeedKmh;
   EXPECT_GT(w.car->speed(), top * 0.9f);
   EXPECT_LT(w.car->speed(), top * 1.02f);
   EXPECT_EQ(w.car->driveDirection(), Gearbox::kForwardGears);
@@ -72,7 +72,7 @@ TEST(CarModel, BrakingToAStandstillEngagesReverseAndBacksUp) {
   EXPECT_EQ(w.car->driveDirection(), -1);
   EXPECT_LT(w.car->position().z, zStop - 1.0f);
   EXPECT_LT(w.car->forwardSpeed(), -1.0f);
-  EXPECT_LE(w.car->speed(), w.car->spec().reverseTopSpeedKmh * 1.02f);
+  EXPECT_LE(w.car->speed(), w.car->handling().reverseTopSpeedKmh * 1.02f);
   // In reverse the brake pedal drives, so no brake is applied.
   EXPECT_EQ(w.car->brakeInput(), 0.0f);
   // The throttle now brakes, and at a standstill engages drive again.
@@ -100,10 +100,10 @@ TEST(CarModel, CarsOfDifferentNumbersHandleDifferently) {
   }
   EXPECT_GT(reached[2], reached[0]);  // the sports car pulls harder than the hatchback
   EXPECT_NE(reached[1], reached[3]);
-  EXPECT_NE(CarSpec::forNumber(1).mass, CarSpec::forNumber(4).mass);
-  EXPECT_NE(CarSpec::forNumber(2).grip, CarSpec::forNumber(3).grip);
-  EXPECT_EQ(CarSpec::forNumber(9).number, 4);
-  EXPECT_EQ(CarSpec::forNumber(-1).number, 1);
+  EXPECT_NE(CarHandling::forNumber(1).mass, CarHandling::forNumber(4).mass);
+  EXPECT_NE(CarHandling::forNumber(2).grip, CarHandling::forNumber(3).grip);
+  EXPECT_EQ(CarHandling::forNumber(9).number, 4);
+  EXPECT_EQ(CarHandling::forNumber(-1).number, 1);
 }
 
 TEST(CarModel, InputIsReadOnlyInThePhysicsStep) {
@@ -140,7 +140,7 @@ TEST(CarModel, PlaceRespawnsAtRest) {
 TEST(CarModel, WheelsOnTheirCornersAndTheCarBodyIsAZoneTarget) {
   CarWorld w;
   w.drive({}, 1);
-  const CarSpec& s = w.car->spec();
+  const CarHandling& s = w.car->handling();
   WheelPose fl = w.car->wheelLocalPose(0), rr = w.car->wheelLocalPose(3);
   EXPECT_NEAR(fl.position.x, -0.5f * s.track, 1e-4f);
   EXPECT_NEAR(fl.position.z, 0.5f * s.wheelBase, 1e-4f);

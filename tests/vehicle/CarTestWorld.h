@@ -20,7 +20,7 @@ inline BodyId addGround(PhysicsWorld& world, float half = 2000) {
 struct CarWorld {
   explicit CarWorld(int carNumber = 1, Vec3 at = {}, Quat facing = {}) {
     addGround(world);
-    car = std::make_unique<CarModel>(world, CarSpec::forNumber(carNumber), at, facing, 42);
+    car = std::make_unique<CarModel>(world, CarHandling::forNumber(carNumber), at, facing, 42);
   }
   /// Steps with a fixed input for `seconds`.
   void drive(const DriveInput& in, float seconds) {

@@ -64,7 +64,7 @@ TEST_P(CourseTest, AutopilotDrivesTheCorridorIntoTheBayWithoutTouchingAWall) {
   if (c.layout != ControlLayout::Buttons) screen.buttonFor(ControlRole::SteerLeft).setPressed(true);
   if (c.layout != ControlLayout::Wheel) screen.wheel().setAngle(-screen.wheel().maxAngleDeg);
   if (c.layout != ControlLayout::Tilt) screen.tilt().setDeviceTilt(-90);
-  RouteDriver pilot(course.route, RouteDriverSettings::forCar(w.car->spec()));
+  RouteDriver pilot(course.route, RouteDriverSettings::forCar(w.car->handling()));
   CourseRun run = drive(w.world, *w.car, pilot, screen, c.layout, course.wallOwners);
 
   EXPECT_EQ(run.outcome, RouteOutcome::Reached) << RouteDriver::describe(run.outcome);
@@ -73,7 +73,7 @@ TEST_P(CourseTest, AutopilotDrivesTheCorridorIntoTheBayWithoutTouchingAWall) {
   EXPECT_EQ(run.bayLeaves, 0);
   // Really in the bay: centred, straight and at rest.
   Vec3 off = w.car->position() - course.bayCentre;
-  const CarSpec& s = w.car->spec();
+  const CarHandling& s = w.car->handling();
   EXPECT_LE(std::abs(off.x), 0.5f * (test::TestCourse::kBayWidth - s.width()) + 0.02f);
   EXPECT_LE(std::abs(off.z), 0.5f);
   EXPECT_NEAR(w.car->rotation().yawDegrees(), 0.0f, 4.0f);
@@ -105,7 +105,7 @@ TEST_P(ReverseTest, AutopilotReversesRoundABendIntoABay) {
       {{0, 0, 10}, true, 6, 1.0f},       {{-1.61f, 0, 6.11f}, true, 5, 1.0f},
       {{-5.5f, 0, 4.5f}, true, 5, 1.0f}, {{-9, 0, 4.5f}, true, 4, 0.5f},
   };
-  RouteDriver pilot(route, RouteDriverSettings::forCar(w.car->spec()));
+  RouteDriver pilot(route, RouteDriverSettings::forCar(w.car->handling()));
   OnScreenControls screen;
   bool reversed = false;
   CourseRun run;
@@ -133,7 +133,7 @@ TEST(RouteDriverEnd, ReportsStuckWhenBlockedAndTimedOutWhenTooSlow) {
     wall.shape = Shape::box({5, 2, 0.5f});
     wall.position = {0, 1, 8};
     w.world.add(wall);
-    RouteDriverSettings s = RouteDriverSettings::forCar(w.car->spec());
+    RouteDriverSettings s = RouteDriverSettings::forCar(w.car->handling());
     s.stuckSeconds = 3;
     RouteDriver pilot({{{0, 0, 30}, false, 20, 1}}, s);
     for (int i = 0; i < 3000 && pilot.outcome() == RouteOutcome::Driving; ++i) {

@@ -1,11 +1,11 @@
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarHandling.h"
 
 #include <algorithm>
 
 namespace ks {
 
-CarSpec CarSpec::forNumber(int number) {
-  CarSpec s;
+CarHandling CarHandling::forNumber(int number) {
+  CarHandling s;
   s.number = std::clamp(number, 1, 4);
   switch (s.number) {
     case 1:  // small hatchback: light, nimble, modest power
@@ -70,8 +70,8 @@ CarSpec CarSpec::forNumber(int number) {
   return s;
 }
 
-CarSpec CarSpec::bus() {
-  CarSpec s;
+CarHandling CarHandling::bus() {
+  CarHandling s;
   s.number = 5;
   s.bodySize = {2.5f, 2.4f, 11.0f};
   s.bodyBottom = 0.35f;

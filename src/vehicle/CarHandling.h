@@ -7,7 +7,7 @@ enum class DriveWheels { Front, Rear, All };
 
 /// Dimensions and handling of one car. Metres, kilograms, newtons, km/h, degrees.
 /// The car's origin is on the ground under the middle of its body, facing +Z.
-struct CarSpec {
+struct CarHandling {
   int number = 1;
   // Body: a lower box from `bodyBottom` up, and a cabin box on top of it.
   Vec3 bodySize{1.8f, 0.75f, 4.4f};
@@ -45,9 +45,9 @@ struct CarSpec {
   float steerRateDeg = 160;  ///< How fast the front wheels turn, degrees per second.
 
   /// Cars 1 to 4 (out-of-range numbers give the nearest car).
-  static CarSpec forNumber(int number);
+  static CarHandling forNumber(int number);
   /// The long bus of the bus level.
-  static CarSpec bus();
+  static CarHandling bus();
 
   float length() const { return bodySize.z; }
   float width() const { return bodySize.x; }

@@ -1,17 +1,15 @@
 #pragma once
 #include "engine/ClassBuilder.h"
-#include "engine/Script.h"
+#include "game/cosmetics/Spinner.h"
 
 namespace ks {
 
-
-class Wheels : public Script {
+/// Turns its object about its own vertical axis by `speed` degrees every frame.
+class Wheels : public Spinner<Wheels> {
  public:
-  static inline float speed = 1.0f;  ///< degrees per frame about the vertical axis
+  static inline float speed = 1.0f;  ///< degrees per frame; never changes
 
-  static void describe(ClassBuilder<Wheels>& c) {
-    c.global("speed", &speed);
-  }
+  static void describe(ClassBuilder<Wheels>& c) { c.global("speed", &speed); }
 };
 
 }  // namespace ks

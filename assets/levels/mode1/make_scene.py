@@ -162,7 +162,8 @@ def panels():
     out = []
     out.append(panel("PausePanel", "PAUSED", [
         label("Text", "Take a breath. The car waits for you.", (0.5, 0.5), (560, 40), (0, -40), size=24)]
-        + end_buttons(resume=True), size=(700, 360)))
+        + end_buttons(resume=True), size=(700, 360),
+        extra=[{"type": "SoundController"}]))  # the game is silent while paused
     out.append(panel("FailPanel", "LEVEL FAILED", [
         label("Text", "You touched something. Try again!", (0.5, 0.5), (560, 40), (0, -40), size=24)]
         + end_buttons(), size=(640, 360), title_color=[1, 0.55, 0.3, 1]))

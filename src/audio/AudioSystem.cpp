@@ -106,11 +106,7 @@ void AudioSystem::frameEnds(Runtime& rt) {
     backend_->setListenerPaused(listenerPaused_);
   }
   for (auto& [ptr, t] : tracked_) t.seen = false;
-  rt.forEachEntity([&](Entity& e) {
-    for (const auto& c : e.components()) {
-      if (auto* source = dynamic_cast<AudioSource*>(c.get())) serve(rt, *source, track(*source));
-    }
-  });
+  rt.forEachComponent<AudioSource>([&](AudioSource& source) { serve(rt, source, track(source)); });
   for (auto it = tracked_.begin(); it != tracked_.end();) {
     auto next = std::next(it);
     if (!it->second.seen) forget(it);  // released with its object

@@ -263,6 +263,7 @@ bool Runtime::isSceneRoot(const Entity& e) const {
 // ---- scripts --------------------------------------------------------------------------------
 
 void Runtime::rememberComponent(Component& c) {
+  byClass_[std::type_index(typeid(c))].push_back(&c);
   if (auto* s = dynamic_cast<Script*>(&c)) {
     s->slot = scripts_.size();
     scripts_.push_back(s);
@@ -270,6 +271,11 @@ void Runtime::rememberComponent(Component& c) {
 }
 
 void Runtime::forgetComponent(Component& c) {
+  auto& list = byClass_[std::type_index(typeid(c))];
+  // Usually among the last made (a scene goes in one piece): search from the back.
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i] == &c) { list[i] = nullptr; break; }
+  componentsDirty_ = true;
   if (auto* s = dynamic_cast<Script*>(&c)) {
     if (s->slot < scripts_.size() && scripts_[s->slot] == s) scripts_[s->slot] = nullptr;
     scriptsDirty_ = true;
@@ -277,6 +283,10 @@ void Runtime::forgetComponent(Component& c) {
 }
 
 void Runtime::compactScripts() {
+  if (componentsDirty_) {
+    for (auto& [type, list] : byClass_) std::erase(list, nullptr);
+    componentsDirty_ = false;
+  }
   if (!scriptsDirty_) return;
   std::erase(scripts_, nullptr);
   for (size_t i = 0; i < scripts_.size(); ++i) scripts_[i]->slot = i;

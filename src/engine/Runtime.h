@@ -15,6 +15,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/BuildList.h"
@@ -140,19 +142,31 @@ class Runtime {
   void keepAcrossLoads(Entity& e);
   /// Visits every object of the scene and the kept ones, depth first.
   void forEachEntity(const std::function<void(Entity&)>& fn) const;
-  /// First component of `T` in scene order (live ones first), or nullptr.
+  /// Every component whose class is exactly `T`, in creation order (scene order within a
+  /// scene); entries may be nullptr for components released this frame.
+  template <class T>
+  const std::vector<Component*>& componentsOf() const {
+    static const std::vector<Component*> none;
+    auto it = byClass_.find(std::type_index(typeid(T)));
+    return it == byClass_.end() ? none : it->second;
+  }
+  /// Calls `fn` for every component of class `T`, live or not.
+  template <class T, class Fn>
+  void forEachComponent(Fn&& fn) const {
+    const auto& v = componentsOf<T>();
+    for (size_t i = 0; i < v.size(); ++i)
+      if (v[i]) fn(*static_cast<T*>(v[i]));
+  }
+  /// First component of class `T` in creation order (live ones first), or nullptr.
   template <class T>
   T* findComponent() const {
     T* any = nullptr;
-    T* liveOne = nullptr;
-    forEachEntity([&](Entity& e) {
-      if (liveOne) return;
-      if (T* c = e.get<T>()) {
-        if (!any) any = c;
-        if (c->live()) liveOne = c;
-      }
-    });
-    return liveOne ? liveOne : any;
+    for (Component* c : componentsOf<T>()) {
+      if (!c) continue;
+      if (c->live()) return static_cast<T*>(c);
+      if (!any) any = static_cast<T*>(c);
+    }
+    return any;
   }
   Component* findComponentOfType(const std::string& typeName) const;
 
@@ -196,6 +210,8 @@ class Runtime {
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<Entity>> kept_;  // objects that survive scene loads
   std::vector<Script*> scripts_;              // in creation order; nullptr once released
+  // Components by exact class, in creation order; nullptr once released.
+  std::unordered_map<std::type_index, std::vector<Component*>> byClass_;
   std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> startQueue_;
   std::vector<std::pair<Entity*, std::shared_ptr<LifeToken>>> destroyQueue_;
   std::vector<RuntimeSystem*> systems_;
@@ -203,6 +219,7 @@ class Runtime {
   int pendingSceneIndex_ = -1;
   std::shared_ptr<SceneLoad> backgroundLoad_;
   bool scriptsDirty_ = false;
+  bool componentsDirty_ = false;
 };
 
 }  // namespace ks

@@ -182,6 +182,7 @@ void PhysicsSystem::syncBeforeStep(Mirror& m) {
     m.enabled = on;
     world_->setEnabled(m.body, on);
   }
+  if (!on) return;  // the rest is brought up to date when it is live again
   if (RigidBody* rb = m.rigid.get()) {
     if (rb->kinematic != m.kinematic) {
       m.kinematic = rb->kinematic;

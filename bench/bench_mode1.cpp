@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
 #include "game/GameScripts.h"
@@ -37,8 +38,7 @@ constexpr int kResetEvery = 150;               // put the car back every 3 s of 
 /// Level 1 of the mode-1 scene with the car driving straight on at part throttle.
 struct LevelRig {
   std::unique_ptr<Runtime> rt;
-  std::unique_ptr<PhysicsSystem> physics;
-  std::unique_ptr<VehicleLayer> vehicle;
+  GameSystems systems;
   CarController* car = nullptr;
 
   LevelRig() {
@@ -48,11 +48,8 @@ struct LevelRig {
     rt->log().setEcho(false);
     rt->setBuild(BuildList::load(rt->assetDir()));
     loadBuildSettings(rt->assetDir());
-    registerEngineComponents(rt->types());
-    registerVehicleComponents(rt->types());
-    registerGameScripts(rt->types());
-    physics = installPhysics(*rt);
-    vehicle = installVehicle(*rt);
+    registerAllTypes(rt->types());
+    systems = installSystems(*rt, false);
     rt->prefs().setInt("Tutorial1", 1);
     MainMenu::levelNo2 = 1;
     if (!rt->enterSceneNow("ParkingMode1")) {
@@ -61,7 +58,7 @@ struct LevelRig {
     }
     rt->frame(kStep);
     car = rt->findComponent<GamePlay1>()->carController.get();
-    vehicle->holdInput(DriveInput{0.35f, 0, 0, 0});
+    systems.vehicle->holdInput(DriveInput{0.35f, 0, 0, 0});
     for (int i = 0; i < 50; ++i) rt->frame(kStep);  // under way
   }
   void restart() {
@@ -74,7 +71,7 @@ void BM_Mode1PhysicsStepAlone(benchmark::State& state) {
   LevelRig rig;
   int n = 0;
   for (auto _ : state) {
-    rig.physics->physicsStep(*rig.rt, kStep);
+    rig.systems.physics->physicsStep(*rig.rt, kStep);
     if (++n % kResetEvery == 0) {
       state.PauseTiming();
       rig.restart();
@@ -117,7 +114,7 @@ void BM_Mode1FrameOverStepInterleaved(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    stepRig.physics->physicsStep(*stepRig.rt, kStep);
+    stepRig.systems.physics->physicsStep(*stepRig.rt, kStep);
     auto t1 = Clock::now();
     frameRig.rt->frame(kStep);
     auto t2 = Clock::now();

@@ -3,12 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/GameLayers.h"
 #include "app/WindowLoop.h"
-#include "audio/AudioSystem.h"
 #include "engine/PrefStore.h"
-#include "physics/PhysicsSystem.h"
-#include "engine/components/World.h"
-#include "game/GameScripts.h"
 #include "game/menus/MainMenu.h"
 #include "game/state/BuildSettings.h"
 #include "vehicle/Autopilot.h"
@@ -17,9 +14,7 @@
 namespace ks {
 
 struct GameSession::Layers {
-  std::unique_ptr<PhysicsSystem> physics;
-  std::unique_ptr<VehicleLayer> vehicle;
-  std::unique_ptr<AudioSystem> audio;
+  GameSystems systems;
 };
 
 GameSession::GameSession() = default;
@@ -31,12 +26,6 @@ std::string assetDirectory(const CommandLine& cl) {
   return KERBSIDE_ASSET_DIR;
 }
 
-void installLayers(Runtime& rt, const CommandLine& cl) {
-  (void)cl;
-  registerEngineComponents(rt.types());
-  registerVehicleComponents(rt.types());
-  registerGameScripts(rt.types());
-}
 
 bool GameSession::open(const CommandLine& cl, std::string& error) {
   cl_ = cl;
@@ -68,11 +57,9 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   }
   // --no-ads or the player's "NoAds" = 1 leave the ad manager out of every scene.
   setAdsEnabled(!cl.noAds && rt_->prefs().getInt("NoAds") != 1);
-  installLayers(*rt_, cl);
+  registerAllTypes(rt_->types());
   layers_ = std::make_unique<Layers>();
-  layers_->physics = installPhysics(*rt_);
-  layers_->vehicle = installVehicle(*rt_);  // after the physics it drives
-  layers_->audio = installAudio(*rt_, rt_->headless());
+  layers_->systems = installSystems(*rt_, true);
   return true;
 }
 

@@ -33,9 +33,6 @@ class GameSession {
   std::unique_ptr<Layers> layers_;
 };
 
-/// Registers every component type and script of the game and adds the systems to `rt`.
-void installLayers(Runtime& rt, const CommandLine& cl);
-
 /// The asset folder: --assets, $KERBSIDE_ASSETS, or the source tree's assets/.
 std::string assetDirectory(const CommandLine& cl);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/sdk/AdOverlay.h"
+#include "app/GameLayers.h"
 #include "engine/ClassBuilder.h"
 #include "engine/Runtime.h"
 #include "engine/Script.h"
@@ -88,8 +89,7 @@ class AdsTest : public ::testing::Test {
     rt = std::make_unique<Runtime>(std::move(o));
     rt->log().setEcho(false);
     rt->setBuild(BuildList::load(rt->assetDir()));
-    registerEngineComponents(rt->types());
-    registerGameScripts(rt->types());
+    registerAllTypes(rt->types());
     registerScript<AdCaller>(rt->types(), "AdCaller");
   }
   void enter(const std::string& buildScene) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
 #include "game/GameScripts.h"
@@ -13,8 +14,7 @@ TEST(Spinner, TurnsItsObjectAStepEveryFrameEvenWithTimeStopped) {
   o.assetDir = "/nonexistent";
   Runtime rt(std::move(o));
   rt.log().setEcho(false);
-  registerEngineComponents(rt.types());
-  registerGameScripts(rt.types());
+  registerAllTypes(rt.types());
   std::string file = testing::TempDir() + "/spin.json";
   FILE* f = std::fopen(file.c_str(), "w");
   std::fputs(R"({"objects": [

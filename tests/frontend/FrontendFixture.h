@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameLayers.h"
 #include "engine/BuildList.h"
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
@@ -46,9 +47,7 @@ class Frontend : public ::testing::Test {
     rt_->log().setEcho(false);
     rt_->setBuild(BuildList::load(rt_->assetDir()));
     loadBuildSettings(rt_->assetDir());
-    registerEngineComponents(rt_->types());
-    registerVehicleComponents(rt_->types());
-    registerGameScripts(rt_->types());
+    registerAllTypes(rt_->types());
   }
 
   Runtime& rt() { return *rt_; }

@@ -119,7 +119,7 @@ TEST_P(LevelContent, CheckpointsFaceAlongTheRouteAndAWideCarRestsThereUntouched)
 
     // A respawn there: the car stays put and touches nothing.
     Parkingg::counterr = 0;
-    ASSERT_EQ(vehicle->teleport(check), "");
+    ASSERT_EQ(systems.vehicle->teleport(check), "");
     gameTime(1.5);
     EXPECT_EQ(Parkingg::counterr, 0) << "a car put at Check" << k << " touches a failure zone";
     EXPECT_LT(length(flat(car().position() - check.position())), 0.3f) << "Check" << k;

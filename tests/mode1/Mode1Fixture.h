@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameLayers.h"
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
@@ -26,8 +27,7 @@ namespace ks::test {
 class Mode1Test : public ::testing::Test {
  protected:
   std::unique_ptr<Runtime> rt;
-  std::unique_ptr<PhysicsSystem> physics;
-  std::unique_ptr<VehicleLayer> vehicle;
+  GameSystems systems;
 
   void SetUp() override {
     MainMenu::levelNo2 = 1;
@@ -39,16 +39,12 @@ class Mode1Test : public ::testing::Test {
     rt->log().setEcho(false);
     rt->setBuild(BuildList::load(rt->assetDir()));
     loadBuildSettings(rt->assetDir());
-    registerEngineComponents(rt->types());
-    registerVehicleComponents(rt->types());
-    registerGameScripts(rt->types());
-    physics = installPhysics(*rt);
-    vehicle = installVehicle(*rt);
+    registerAllTypes(rt->types());
+    systems = installSystems(*rt, false);
   }
   void TearDown() override {
-    vehicle.reset();
+    systems = GameSystems();
     rt.reset();
-    physics.reset();
   }
 
   /// Enters the mode-1 scene at `level` (levelNo2) and runs its first frame.

@@ -102,10 +102,10 @@ namespace ks::test {
 TEST_F(Mode1Test, DrivingIntoTheConesCountsAHitAndFailsTheLevel) {
   rt->prefs().setInt("Tutorial1", 1);
   enterLevel(1);
-  vehicle->holdInput(DriveInput{0.6f, 0, 1, 0});  // full lock: off the lane into the cones
+  systems.vehicle->holdInput(DriveInput{0.6f, 0, 1, 0});  // full lock: off the lane into the cones
   until([&] { return Parkingg::counterr > 0; }, 8);
   EXPECT_EQ(Parkingg::counterCheckPoint, 0);
-  vehicle->holdInput(DriveInput{0, 1, 0, 1});
+  systems.vehicle->holdInput(DriveInput{0, 1, 0, 1});
   until([&] { return active("/Canvas/FailPanel"); }, 3);
   EXPECT_FALSE(active("/Canvas/CoinInfoPanel"));
 }
@@ -113,7 +113,7 @@ TEST_F(Mode1Test, DrivingIntoTheConesCountsAHitAndFailsTheLevel) {
 TEST_F(Mode1Test, DrivingStraightThroughTheCheckpointsCountsEachOnce) {
   rt->prefs().setInt("Tutorial1", 1);
   enterLevel(1);  // three checkpoints straight ahead on the lane
-  vehicle->holdInput(DriveInput{0.5f, 0, 0, 0});
+  systems.vehicle->holdInput(DriveInput{0.5f, 0, 0, 0});
   until([&] { return Parkingg::counterCheckPoint == 1; }, 8);
   until([&] { return Parkingg::counterCheckPoint == 2; }, 8);
   until([&] { return Parkingg::counterCheckPoint == 3; }, 8);

@@ -1,0 +1,36 @@
+#include "app/GameLayers.h"
+
+#include "audio/AudioSystem.h"
+#include "engine/Runtime.h"
+#include "engine/components/World.h"
+#include "game/GameScripts.h"
+#include "physics/PhysicsSystem.h"
+#include "vehicle/VehicleLayer.h"
+
+namespace ks {
+
+void registerAllTypes(TypeRegistry& types) {
+  registerEngineComponents(types);
+  registerVehicleComponents(types);
+  registerGameScripts(types);
+}
+
+GameSystems::GameSystems() = default;
+GameSystems::GameSystems(GameSystems&&) noexcept = default;
+GameSystems& GameSystems::operator=(GameSystems&&) noexcept = default;
+GameSystems::~GameSystems() {
+  // The sound and the car package go before the physics they use.
+  audio.reset();
+  vehicle.reset();
+  physics.reset();
+}
+
+GameSystems installSystems(Runtime& rt, bool withSound) {
+  GameSystems s;
+  s.physics = installPhysics(rt);
+  s.vehicle = installVehicle(rt);  // after the physics it drives
+  if (withSound) s.audio = installAudio(rt, rt.headless());
+  return s;
+}
+
+}  // namespace ks

@@ -1,0 +1,31 @@
+#pragma once
+// What every run of the game sets up around its runtime: the types scene data may name, and
+// the systems that work beside the scripts. The game, the tests and the benchmarks share it.
+#include <memory>
+
+namespace ks {
+
+class AudioSystem;
+class PhysicsSystem;
+class Runtime;
+class TypeRegistry;
+class VehicleLayer;
+
+/// Every component type and script of the game: engine built-ins, the car package, the game.
+void registerAllTypes(TypeRegistry& types);
+
+/// The systems a run keeps: physics, the car package and (optionally) sound.
+struct GameSystems {
+  GameSystems();
+  GameSystems(GameSystems&&) noexcept;
+  GameSystems& operator=(GameSystems&&) noexcept;
+  ~GameSystems();
+  std::unique_ptr<PhysicsSystem> physics;
+  std::unique_ptr<VehicleLayer> vehicle;
+  std::unique_ptr<AudioSystem> audio;
+};
+
+/// Adds the systems to `rt`; keep the result while `rt` runs and release it first.
+GameSystems installSystems(Runtime& rt, bool withSound);
+
+}  // namespace ks

@@ -103,7 +103,7 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
       return 2;
     }
     try {
-      runLine(words, trimmed);
+      runLine(words, quoted);
     } catch (const Failed& f) {
       failure_ = name + ":" + std::to_string(lineNo) + ": " + trimmed + ": " + f.why;
       return f.code;
@@ -180,8 +180,7 @@ Entity* ScenarioRunner::resolve(const std::string& pathIn, std::string& error) c
   return e;
 }
 
-int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::string& line) {
-  (void)line;
+int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::vector<bool>& quoted) {
   const std::string& cmd = w[0];
   auto arg = [&](size_t i) -> const std::string& {
     if (i >= w.size()) badLine("missing argument " + std::to_string(i));
@@ -245,14 +244,7 @@ int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::string
     const std::string& key = arg(2);
     const std::string& value = arg(3);
     // A quoted value is a text; a bare one an integer.
-    bool isText = false;
-    {
-      std::vector<std::string> ws;
-      std::vector<bool> q;
-      splitScenarioLine(line, ws, q);
-      isText = q.size() > 3 && q[3];
-    }
-    if (isText) {
+    if (quoted[3]) {
       rt_.prefs().setString(key, value);
     } else {
       int v = 0;
@@ -328,16 +320,14 @@ int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::string
       if (std::fabs(im->fill - number(arg(3), "fill")) > 1e-3)
         expectFail("fill is " + std::to_string(im->fill));
     } else if (what == "key") {
-      std::vector<std::string> ws;
-      std::vector<bool> q;
-      splitScenarioLine(line, ws, q);
       const std::string& key = arg(2);
-      if (q.size() > 3 && q[3]) {
+      const std::string& value = arg(3);
+      if (quoted[3]) {
         std::string seen = rt_.prefs().getString(key);
-        if (seen != arg(3)) expectFail("key '" + key + "' holds \"" + seen + "\"");
+        if (seen != value) expectFail("key '" + key + "' holds \"" + seen + "\"");
       } else {
         int want = 0;
-        if (!parseIntText(arg(3), want)) badLine("'" + w[3] + "' is not an integer (quote a text)");
+        if (!parseIntText(value, want)) badLine("'" + value + "' is not an integer (quote a text)");
         int seen = rt_.prefs().getInt(key);
         if (seen != want) expectFail("key '" + key + "' holds " + std::to_string(seen));
       }

@@ -43,7 +43,7 @@ class ScenarioRunner {
   Entity* resolve(const std::string& path, std::string& error) const;
 
  private:
-  int runLine(const std::vector<std::string>& words, const std::string& line);
+  int runLine(const std::vector<std::string>& words, const std::vector<bool>& quoted);
   void step();
   bool runGame(double seconds, std::string& error);
 

@@ -9,7 +9,8 @@ namespace ks {
 
 std::unique_ptr<AudioBackend> makeAudio(bool headless, const AudioLogFn& log,
                                         std::shared_ptr<const ClipLibrary> clips) {
-  if (!clips) clips = ClipLibrary::standard();
+  // Headless runs hear nothing: only the clips' names and lengths matter there.
+  if (!clips) clips = headless ? ClipLibrary::silentTiming() : ClipLibrary::standard();
   auto silent = [&](std::string_view why) -> std::unique_ptr<AudioBackend> {
     if (log) log("sound: off (" + std::string(why) + ")");
     return std::make_unique<RecordingAudio>(clips);

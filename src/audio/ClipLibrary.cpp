@@ -15,6 +15,12 @@ std::shared_ptr<const ClipLibrary> ClipLibrary::standard() {
   return clips;
 }
 
+std::shared_ptr<const ClipLibrary> ClipLibrary::silentTiming() {
+  static const std::shared_ptr<const ClipLibrary> clips =
+      std::make_shared<const ClipLibrary>(kTimingRate);
+  return clips;
+}
+
 const AudioClip* ClipLibrary::find(std::string_view name) const {
   for (const AudioClip& clip : clips_) {
     if (clip.name == name) return &clip;

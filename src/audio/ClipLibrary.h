@@ -18,6 +18,10 @@ class ClipLibrary {
   /// The clips at the standard rate, synthesised on first use and shared after that: they
   /// never change, and every runtime of a test run would otherwise make them again.
   static std::shared_ptr<const ClipLibrary> standard();
+  /// The same clips at a rate too low to listen to, made in a fraction of the time: for runs
+  /// where nothing is heard and only the clips' names and lengths count (headless).
+  static std::shared_ptr<const ClipLibrary> silentTiming();
+  static constexpr int kTimingRate = 1000;
 
   /// The clip of that name, or nullptr.
   const AudioClip* find(std::string_view name) const;

@@ -296,6 +296,10 @@ int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::vector
     step();
     hooks_.click(x, y, false);
     step();
+  } else if (cmd == "timescale") {
+    double v = number(arg(1), "timescale");
+    if (v < 0) badLine("a time scale is 0 or more");
+    rt_.setTimeScale(v);
   } else if (cmd == "seed") {
     rt_.seed(unsigned(number(arg(1), "seed")));
   } else if (cmd == "log") {

@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
 #include "game/GameScripts.h"
+#include "game/state/BuildSettings.h"
 #include "physics/PhysicsSystem.h"
 #include "vehicle/VehicleLayer.h"
 
@@ -13,6 +14,11 @@ void registerAllTypes(TypeRegistry& types) {
   registerEngineComponents(types);
   registerVehicleComponents(types);
   registerGameScripts(types);
+}
+
+void loadGameData(Runtime& rt) {
+  rt.setBuild(BuildList::load(rt.assetDir()));
+  loadBuildSettings(rt.assetDir());
 }
 
 GameSystems::GameSystems() = default;

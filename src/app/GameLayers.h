@@ -14,6 +14,10 @@ class VehicleLayer;
 /// Every component type and script of the game: engine built-ins, the car package, the game.
 void registerAllTypes(TypeRegistry& types);
 
+/// Reads the build list and the build settings from the runtime's asset folder; throws
+/// std::runtime_error naming the file and the entry on bad data.
+void loadGameData(Runtime& rt);
+
 /// The systems a run keeps: physics, the car package and (optionally) sound.
 struct GameSystems {
   GameSystems();

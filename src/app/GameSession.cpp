@@ -49,8 +49,7 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   sink->rt = rt_.get();
   for (auto& l : sink->early) rt_->log().error(l);
   try {
-    rt_->setBuild(BuildList::load(rt_->assetDir()));
-    loadBuildSettings(rt_->assetDir());
+    loadGameData(*rt_);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -105,23 +105,16 @@ void SceneRenderer::uploadAndDraw(const std::vector<Run>& runs, RenderStats& sta
   glFrontFace(GL_CW);
 }
 
-void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {
-  if (!staticOpaque_.empty()) {
-    use(false);
-    staticOpaque_.bind();
-    glDrawElements(GL_TRIANGLES, staticOpaque_.indexCount(), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += static_cast<size_t>(staticOpaque_.indexCount() / 3);
-  }
-  // Dynamic opaque items grouped by mesh (and mirroring) into one instanced draw each.
-  order_.clear();
-  for (size_t i = 0; i < list.meshes.size(); ++i)
-    if (drawable(list.meshes[i]) && !isBlended(list.meshes[i])) order_.push_back(i);
-  auto key = [&](size_t i) {
-    const MeshItem& m = list.meshes[i];
-    return static_cast<int>(m.mesh) * 2 + (isMirrored(m.model) ? 1 : 0);
-  };
-  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+void SceneRenderer::drawBatch(const GpuMesh& batch, RenderStats& stats) {
+  use(false);
+  batch.bind();
+  glDrawElements(GL_TRIANGLES, batch.indexCount(), GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
+  stats.triangles += static_cast<size_t>(batch.indexCount() / 3);
+}
+
+void SceneRenderer::drawInOrder(const DrawList& list, RenderStats& stats) {
+  // Neighbours in `order_` with the same mesh (and mirroring) share one instanced draw.
   instances_.clear();
   std::vector<Run> runs;
   for (size_t i : order_) {
@@ -133,6 +126,22 @@ void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {
     ++runs.back().count;
   }
   uploadAndDraw(runs, stats);
+}
+
+void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {
+  if (!staticOpaque_.empty()) {
+    drawBatch(staticOpaque_, stats);
+  }
+  // Dynamic opaque items grouped by mesh (and mirroring) into one instanced draw each.
+  order_.clear();
+  for (size_t i = 0; i < list.meshes.size(); ++i)
+    if (drawable(list.meshes[i]) && !isBlended(list.meshes[i])) order_.push_back(i);
+  auto key = [&](size_t i) {
+    const MeshItem& m = list.meshes[i];
+    return static_cast<int>(m.mesh) * 2 + (isMirrored(m.model) ? 1 : 0);
+  };
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+  drawInOrder(list, stats);
   glBindVertexArray(0);
 }
 
@@ -144,11 +153,7 @@ void SceneRenderer::drawBlended(const DrawList& list, const Camera& camera, Rend
     // Painted lines and arrows lie on the ground: pull them forward a little.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
-    use(false);
-    staticBlended_.bind();
-    glDrawElements(GL_TRIANGLES, staticBlended_.indexCount(), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += static_cast<size_t>(staticBlended_.indexCount() / 3);
+    drawBatch(staticBlended_, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
   // Dynamic blended items back to front; neighbours with the same mesh share a draw.
@@ -163,17 +168,7 @@ void SceneRenderer::drawBlended(const DrawList& list, const Camera& camera, Rend
     }
     std::stable_sort(order_.begin(), order_.end(),
                      [&](size_t a, size_t b) { return dist[a] > dist[b]; });
-    instances_.clear();
-    std::vector<Run> runs;
-    for (size_t i : order_) {
-      const MeshItem& m = list.meshes[i];
-      bool mirrored = isMirrored(m.model);
-      if (runs.empty() || runs.back().mesh != m.mesh || runs.back().mirrored != mirrored)
-        runs.push_back({m.mesh, mirrored, instances_.size(), 0});
-      instances_.push_back(instanceOf(m));
-      ++runs.back().count;
-    }
-    uploadAndDraw(runs, stats);
+    drawInOrder(list, stats);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -37,6 +37,10 @@ class SceneRenderer {
     size_t first, count;  ///< instances in instances_
   };
   void uploadAndDraw(const std::vector<Run>& runs, RenderStats& stats);
+  /// One draw of a static batch.
+  void drawBatch(const GpuMesh& batch, RenderStats& stats);
+  /// The items listed in `order_`, as instanced runs.
+  void drawInOrder(const DrawList& list, RenderStats& stats);
   /// Makes the static or the instanced program current.
   void use(bool instanced);
 

@@ -45,8 +45,7 @@ class Frontend : public ::testing::Test {
     o.headless = true;
     rt_ = std::make_unique<Runtime>(std::move(o));
     rt_->log().setEcho(false);
-    rt_->setBuild(BuildList::load(rt_->assetDir()));
-    loadBuildSettings(rt_->assetDir());
+    loadGameData(*rt_);
     registerAllTypes(rt_->types());
   }
 

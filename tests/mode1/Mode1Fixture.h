@@ -37,8 +37,7 @@ class Mode1Test : public ::testing::Test {
     o.assetDir = KERBSIDE_ASSET_DIR;
     rt = std::make_unique<Runtime>(std::move(o));
     rt->log().setEcho(false);
-    rt->setBuild(BuildList::load(rt->assetDir()));
-    loadBuildSettings(rt->assetDir());
+    loadGameData(*rt);
     registerAllTypes(rt->types());
     systems = installSystems(*rt, false);
   }

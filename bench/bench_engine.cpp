@@ -24,7 +24,8 @@ class Ticker : public ks::Script {
 
 std::filesystem::path assetDir() {
   static std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("ks-bench-engine-" + std::to_string(getpid()));
+    auto d =
+        std::filesystem::temp_directory_path() / ("ks-bench-engine-" + std::to_string(getpid()));
     std::filesystem::create_directories(d / "scenes");
     std::ofstream(d / "build.json") << R"({"scenes": ["Many", "Big"]})";
     // 500 objects with one script each.
@@ -36,7 +37,8 @@ std::filesystem::path assetDir() {
     // 2,000 objects as a level would hold them: pieces with meshes and colliders in groups.
     nlohmann::json big = {{"objects", nlohmann::json::array()}};
     for (int g = 0; g < 20; ++g) {
-      nlohmann::json group = {{"name", "G" + std::to_string(g)}, {"children", nlohmann::json::array()}};
+      nlohmann::json group = {{"name", "G" + std::to_string(g)},
+                              {"children", nlohmann::json::array()}};
       for (int i = 0; i < 99; ++i)
         group["children"].push_back(
             {{"name", "P" + std::to_string(i)},
@@ -44,7 +46,10 @@ std::filesystem::path assetDir() {
              {"position", {i * 1.5, 0, g * 4.0}},
              {"rotation", {0, i * 7.0, 0}},
              {"components",
-              {{{"type", "MeshRenderer"}, {"mesh", "cone"}, {"color", {1, 0.5, 0.1}}, {"static", true}},
+              {{{"type", "MeshRenderer"},
+                {"mesh", "cone"},
+                {"color", {1, 0.5, 0.1}},
+                {"static", true}},
                {{"type", "Collider"}, {"size", {0.4, 0.7, 0.4}}, {"trigger", true}}}}});
       big["objects"].push_back(group);
     }
@@ -71,9 +76,8 @@ void BM_FrameOf500Scripts(benchmark::State& state) {
   rt->enterSceneNow("Many");
   rt->frame(1.0 / 60);
   for (auto _ : state) rt->frame(1.0 / 60);
-  state.counters["ns_per_script"] =
-      benchmark::Counter(double(state.iterations()) * 500, benchmark::Counter::kIsRate |
-                                                               benchmark::Counter::kInvert);
+  state.counters["ns_per_script"] = benchmark::Counter(
+      double(state.iterations()) * 500, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOf500Scripts);
 

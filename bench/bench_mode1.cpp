@@ -133,7 +133,10 @@ void BM_Mode1FrameOverStepInterleaved(benchmark::State& state) {
 BENCHMARK(BM_Mode1PhysicsStepAlone)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Mode1FrameCarDriving)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Mode1FrameWithoutStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_Mode1FrameOverStepInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
+BENCHMARK(BM_Mode1FrameOverStepInterleaved)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0)
+    ->UseManualTime();
 
 // Prints the frame as a multiple of the physics step measured in this run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -153,10 +156,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nFrame against the physics step alone (cpu, same run): x%.3f\n", ratio);
     auto scripts = cpu_.find("BM_Mode1FrameWithoutStep");
     if (scripts != cpu_.end())
-      std::printf("Scripts, watch loop and sequences of a frame: %.1f us, %.2f%% of the physics "
-                  "step (target under 10%%)\n",
-                  scripts->second,
-                  100.0 * scripts->second / step->second);
+      std::printf(
+          "Scripts, watch loop and sequences of a frame: %.1f us, %.2f%% of the physics "
+          "step (target under 10%%)\n",
+          scripts->second, 100.0 * scripts->second / step->second);
   }
 
  private:
@@ -192,7 +195,8 @@ long botRunPeakKb(const std::string& program) {
     _exit(127);
   }
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
     std::filesystem::remove_all(dir);
     return -1;
   }
@@ -225,8 +229,9 @@ int main(int argc, char** argv) {
     std::printf("\nPeak memory: the bot run of the ten levels did not complete\n");
     return 1;
   }
-  std::printf("\nPeak memory of a headless bot run of the ten mode-1 levels: %.1f MB "
-              "(target under 60 MB)\n",
-              static_cast<double>(kb) / 1024.0);
+  std::printf(
+      "\nPeak memory of a headless bot run of the ten mode-1 levels: %.1f MB "
+      "(target under 60 MB)\n",
+      static_cast<double>(kb) / 1024.0);
   return 0;
 }

@@ -21,7 +21,8 @@ constexpr int kW = 1280, kH = 720;
 Window* gWindow = nullptr;
 Renderer* gRenderer = nullptr;
 
-MeshItem piece(MeshKind k, Vec3 at, Vec3 size, Color c, TextureKind t, bool isStatic, float yaw = 0) {
+MeshItem piece(MeshKind k, Vec3 at, Vec3 size, Color c, TextureKind t, bool isStatic,
+               float yaw = 0) {
   MeshItem m;
   m.mesh = k;
   m.model = Mat4::trs(at, Quat::euler(0, yaw, 0), size);
@@ -52,22 +53,45 @@ DrawList buildLevel(bool staticPieces, uint64_t version) {
   for (int i = 0; i < 299; ++i) {
     float x = static_cast<float>(i % 20) * 4 - 40, z = static_cast<float>(i / 20) * 6;
     switch (i % 6) {
-      case 0: d.meshes.push_back(piece(MeshKind::Cone, {x, 0.37f, z}, {0.45f, 0.75f, 0.45f}, {1, 1, 1, 1}, TextureKind::Stripes, staticPieces)); break;
-      case 1: d.meshes.push_back(piece(MeshKind::Box, {x, 0.5f, z}, {3, 1, 0.4f}, {1, 1, 1, 1}, TextureKind::Stripes, staticPieces)); break;
-      case 2: d.meshes.push_back(piece(MeshKind::Plane, {x, 0.01f, z}, {2.5f, 1, 5}, {1, 1, 1, 1}, TextureKind::Lines, staticPieces)); break;
-      case 3: d.meshes.push_back(piece(MeshKind::Box, {x, 0.1f, z}, {4, 0.2f, 0.3f}, {0.8f, 0.8f, 0.8f, 1}, TextureKind::Concrete, staticPieces)); break;
-      case 4: d.meshes.push_back(piece(MeshKind::Cylinder, {x, 1.5f, z}, {0.2f, 3, 0.2f}, {0.3f, 0.3f, 0.3f, 1}, TextureKind::None, staticPieces)); break;
-      default: d.meshes.push_back(piece(MeshKind::Box, {x, 4, z + 40}, {3.5f, 8, 4}, {1, 1, 1, 1}, TextureKind::Windows, staticPieces)); break;
+      case 0:
+        d.meshes.push_back(piece(MeshKind::Cone, {x, 0.37f, z}, {0.45f, 0.75f, 0.45f}, {1, 1, 1, 1},
+                                 TextureKind::Stripes, staticPieces));
+        break;
+      case 1:
+        d.meshes.push_back(piece(MeshKind::Box, {x, 0.5f, z}, {3, 1, 0.4f}, {1, 1, 1, 1},
+                                 TextureKind::Stripes, staticPieces));
+        break;
+      case 2:
+        d.meshes.push_back(piece(MeshKind::Plane, {x, 0.01f, z}, {2.5f, 1, 5}, {1, 1, 1, 1},
+                                 TextureKind::Lines, staticPieces));
+        break;
+      case 3:
+        d.meshes.push_back(piece(MeshKind::Box, {x, 0.1f, z}, {4, 0.2f, 0.3f},
+                                 {0.8f, 0.8f, 0.8f, 1}, TextureKind::Concrete, staticPieces));
+        break;
+      case 4:
+        d.meshes.push_back(piece(MeshKind::Cylinder, {x, 1.5f, z}, {0.2f, 3, 0.2f},
+                                 {0.3f, 0.3f, 0.3f, 1}, TextureKind::None, staticPieces));
+        break;
+      default:
+        d.meshes.push_back(piece(MeshKind::Box, {x, 4, z + 40}, {3.5f, 8, 4}, {1, 1, 1, 1},
+                                 TextureKind::Windows, staticPieces));
+        break;
     }
   }
   d.staticVersion = version;
   Vec3 car{0, 0, 2};
-  d.meshes.push_back(piece(MeshKind::Box, car + Vec3{0, 0.55f, 0}, {1.8f, 0.6f, 4.2f}, {0.1f, 0.45f, 0.95f, 1}, TextureKind::None, false, 8));
-  d.meshes.push_back(piece(MeshKind::Box, car + Vec3{0, 1.1f, -0.3f}, {1.6f, 0.55f, 2.2f}, {0.75f, 0.85f, 0.95f, 1}, TextureKind::None, false, 8));
+  d.meshes.push_back(piece(MeshKind::Box, car + Vec3{0, 0.55f, 0}, {1.8f, 0.6f, 4.2f},
+                           {0.1f, 0.45f, 0.95f, 1}, TextureKind::None, false, 8));
+  d.meshes.push_back(piece(MeshKind::Box, car + Vec3{0, 1.1f, -0.3f}, {1.6f, 0.55f, 2.2f},
+                           {0.75f, 0.85f, 0.95f, 1}, TextureKind::None, false, 8));
   for (int w = 0; w < 4; ++w)
-    d.meshes.push_back(piece(MeshKind::Cylinder, car + Vec3{w % 2 ? 0.85f : -0.85f, 0.35f, w / 2 ? 1.3f : -1.3f}, {0.7f, 0.3f, 0.7f}, {0.1f, 0.1f, 0.1f, 1}, TextureKind::None, false));
+    d.meshes.push_back(piece(MeshKind::Cylinder,
+                             car + Vec3{w % 2 ? 0.85f : -0.85f, 0.35f, w / 2 ? 1.3f : -1.3f},
+                             {0.7f, 0.3f, 0.7f}, {0.1f, 0.1f, 0.1f, 1}, TextureKind::None, false));
   for (int c = 0; c < 8; ++c) {
-    MeshItem coin = piece(MeshKind::Cylinder, {static_cast<float>(c) * 2 - 8, 1, 12}, {0.8f, 0.1f, 0.8f}, {1, 0.8f, 0.1f, 1}, TextureKind::None, false);
+    MeshItem coin = piece(MeshKind::Cylinder, {static_cast<float>(c) * 2 - 8, 1, 12},
+                          {0.8f, 0.1f, 0.8f}, {1, 0.8f, 0.1f, 1}, TextureKind::None, false);
     coin.emissive = true;
     d.meshes.push_back(coin);
   }

@@ -46,20 +46,34 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     std::string a = argv[i];
     const char* v = nullptr;
     double d = 0;
-    if (a == "--help" || a == "-h") c.help = true;
-    else if (a == "--headless") c.headless = true;
-    else if (a == "--fullscreen") c.fullscreen = true;
-    else if (a == "--no-ads") c.noAds = true;
+    if (a == "--help" || a == "-h")
+      c.help = true;
+    else if (a == "--headless")
+      c.headless = true;
+    else if (a == "--fullscreen")
+      c.fullscreen = true;
+    else if (a == "--no-ads")
+      c.noAds = true;
     else if (a == "--bot") {
       c.bot = true;
       c.headless = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') c.botLevels = argv[++i];
-    } else if (a == "--scene") { if (!(v = need(i, "--scene"))) return {}; c.scene = v; }
-    else if (a == "--data-dir") { if (!(v = need(i, "--data-dir"))) return {}; c.dataDir = v; }
-    else if (a == "--scenario") { if (!(v = need(i, "--scenario"))) return {}; c.scenario = v; }
-    else if (a == "--screenshot") { if (!(v = need(i, "--screenshot"))) return {}; c.screenshot = v; }
-    else if (a == "--assets") { if (!(v = need(i, "--assets"))) return {}; c.assetDir = v; }
-    else if (a == "--frames") {
+    } else if (a == "--scene") {
+      if (!(v = need(i, "--scene"))) return {};
+      c.scene = v;
+    } else if (a == "--data-dir") {
+      if (!(v = need(i, "--data-dir"))) return {};
+      c.dataDir = v;
+    } else if (a == "--scenario") {
+      if (!(v = need(i, "--scenario"))) return {};
+      c.scenario = v;
+    } else if (a == "--screenshot") {
+      if (!(v = need(i, "--screenshot"))) return {};
+      c.screenshot = v;
+    } else if (a == "--assets") {
+      if (!(v = need(i, "--assets"))) return {};
+      c.assetDir = v;
+    } else if (a == "--frames") {
       if (!(v = need(i, "--frames")) || !number(v, d, "--frames")) return {};
       c.frames = long(d);
     } else if (a == "--seconds") {
@@ -73,7 +87,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
       if (!(v = need(i, "--size"))) return {};
       int w = 0, h = 0;
       char x = 0;
-      if (std::sscanf(v, "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 160 || h < 120 || w > 8192 || h > 8192) {
+      if (std::sscanf(v, "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 160 || h < 120 || w > 8192 ||
+          h > 8192) {
         error = std::string("--size: '") + v + "' is not WxH (e.g. 1280x720)";
         return {};
       }

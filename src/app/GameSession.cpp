@@ -26,7 +26,6 @@ std::string assetDirectory(const CommandLine& cl) {
   return KERBSIDE_ASSET_DIR;
 }
 
-
 bool GameSession::open(const CommandLine& cl, std::string& error) {
   cl_ = cl;
   RuntimeOptions o;
@@ -42,8 +41,10 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   auto sink = std::make_shared<Sink>();
   o.prefs = std::make_unique<PrefStore>(dir + "/" + PrefStore::kFileName,
                                         [sink](const std::string& line) {
-                                          if (sink->rt) sink->rt->log().error(line);
-                                          else sink->early.push_back(line);
+                                          if (sink->rt)
+                                            sink->rt->log().error(line);
+                                          else
+                                            sink->early.push_back(line);
                                         });
   rt_ = std::make_unique<Runtime>(std::move(o));
   sink->rt = rt_.get();
@@ -133,14 +134,16 @@ int GameSession::runBotLevels() {
   std::string handling = cl_.botLevels.empty() ? "1-10" : cl_.botLevels;
   for (size_t start = 0; start < handling.size();) {
     size_t comma = handling.find(',', start);
-    std::string part = handling.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string part =
+        handling.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     int a = 0, b = 0;
     if (std::sscanf(part.c_str(), "%d-%d", &a, &b) == 2) {
       for (int i = a; i <= b; ++i) levels.push_back(i);
     } else if (std::sscanf(part.c_str(), "%d", &a) == 1) {
       levels.push_back(a);
     } else {
-      std::fprintf(stderr, "kerbside: --bot: '%s' is not a level list like 1-10 or 2,5\n", handling.c_str());
+      std::fprintf(stderr, "kerbside: --bot: '%s' is not a level list like 1-10 or 2,5\n",
+                   handling.c_str());
       return 2;
     }
     if (comma == std::string::npos) break;
@@ -154,12 +157,14 @@ int GameSession::runBotLevels() {
     double t0 = rt_->clock().time;
     std::string why = runBot(*rt_, 300);
     // The completion sequence brings up its panel 6.7 s of game time after the bay.
-    for (int i = 0; why.empty() && i < 60 * 10 && rt_->prefs().getInt("lvl" + std::to_string(n)) != 1; ++i)
+    for (int i = 0;
+         why.empty() && i < 60 * 10 && rt_->prefs().getInt("lvl" + std::to_string(n)) != 1; ++i)
       rt_->frame(1.0 / 60);
-    if (why.empty() && rt_->prefs().getInt("lvl" + std::to_string(n)) != 1) why = "the level did not complete";
+    if (why.empty() && rt_->prefs().getInt("lvl" + std::to_string(n)) != 1)
+      why = "the level did not complete";
     if (why.empty()) {
-      std::printf("level %d: completed in %.1f s of game time, coins %d\n", n, rt_->clock().time - t0,
-                  rt_->prefs().getInt("coins"));
+      std::printf("level %d: completed in %.1f s of game time, coins %d\n", n,
+                  rt_->clock().time - t0, rt_->prefs().getInt("coins"));
     } else {
       std::printf("level %d: FAILED: %s\n", n, why.c_str());
       ++failed;

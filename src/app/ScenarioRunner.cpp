@@ -35,7 +35,8 @@ bool sameValue(const std::string& seen, const std::string& want) {
   char* e1 = nullptr;
   char* e2 = nullptr;
   double a = std::strtod(seen.c_str(), &e1), b = std::strtod(want.c_str(), &e2);
-  if (!seen.empty() && !want.empty() && !*e1 && !*e2) return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(b));
+  if (!seen.empty() && !want.empty() && !*e1 && !*e2)
+    return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(b));
   return false;
 }
 
@@ -55,8 +56,14 @@ bool splitScenarioLine(const std::string& line, std::vector<std::string>& words,
       bool closed = false;
       while (i < line.size()) {
         char c = line[i++];
-        if (c == '\\' && i < line.size()) { w += line[i++]; continue; }
-        if (c == '"') { closed = true; break; }
+        if (c == '\\' && i < line.size()) {
+          w += line[i++];
+          continue;
+        }
+        if (c == '"') {
+          closed = true;
+          break;
+        }
         w += c;
       }
       if (!closed) return false;
@@ -95,7 +102,8 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
     size_t first = trimmed.find_first_not_of(" \t\r");
     if (first == std::string::npos || trimmed[first] == '#') continue;
     trimmed = trimmed.substr(first);
-    while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' ')) trimmed.pop_back();
+    while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' '))
+      trimmed.pop_back();
     std::vector<std::string> words;
     std::vector<bool> quoted;
     if (!splitScenarioLine(trimmed, words, quoted)) {
@@ -144,11 +152,17 @@ Entity* ScenarioRunner::resolve(const std::string& pathIn, std::string& error) c
   if (path.rfind("tag:", 0) == 0) {
     splitRest(4);
     base = rt_.findActiveByTag(path.substr(4));
-    if (!base) { error = "no active object tagged '" + path.substr(4) + "'"; return nullptr; }
+    if (!base) {
+      error = "no active object tagged '" + path.substr(4) + "'";
+      return nullptr;
+    }
   } else if (path.rfind("script:", 0) == 0) {
     splitRest(7);
     Component* c = rt_.findComponentOfType(path.substr(7));
-    if (!c) { error = "no object holds a " + path.substr(7); return nullptr; }
+    if (!c) {
+      error = "no object holds a " + path.substr(7);
+      return nullptr;
+    }
     base = &c->entity();
   } else if (path.rfind("field:", 0) == 0) {
     splitRest(6);
@@ -156,23 +170,44 @@ Entity* ScenarioRunner::resolve(const std::string& pathIn, std::string& error) c
     size_t index = 0;
     size_t br = handling.find('[');
     if (br != std::string::npos) {
-      if (handling.back() != ']') { error = "bad index in '" + handling + "'"; return nullptr; }
+      if (handling.back() != ']') {
+        error = "bad index in '" + handling + "'";
+        return nullptr;
+      }
       index = size_t(std::atol(handling.substr(br + 1).c_str()));
       handling = handling.substr(0, br);
     }
     size_t dot = handling.find('.');
-    if (dot == std::string::npos) { error = "expected field:Class.field"; return nullptr; }
+    if (dot == std::string::npos) {
+      error = "expected field:Class.field";
+      return nullptr;
+    }
     std::string cls = handling.substr(0, dot), fld = handling.substr(dot + 1);
     Component* c = rt_.findComponentOfType(cls);
-    if (!c) { error = "no object holds a " + cls; return nullptr; }
+    if (!c) {
+      error = "no object holds a " + cls;
+      return nullptr;
+    }
     const FieldInfo* f = c->type().field(fld);
-    if (!f || !f->refAt) { error = cls + " has no reference field '" + fld + "'"; return nullptr; }
+    if (!f || !f->refAt) {
+      error = cls + " has no reference field '" + fld + "'";
+      return nullptr;
+    }
     base = f->refAt(*c, index);
-    if (!base) { error = cls + "." + fld + " refers to nothing"; return nullptr; }
+    if (!base) {
+      error = cls + "." + fld + " refers to nothing";
+      return nullptr;
+    }
   } else {
-    if (path.empty() || path[0] != '/') { error = "a path starts with /, tag:, script: or field:"; return nullptr; }
+    if (path.empty() || path[0] != '/') {
+      error = "a path starts with /, tag:, script: or field:";
+      return nullptr;
+    }
     base = rt_.findPath(path);
-    if (!base) { error = "no object at '" + path + "'"; return nullptr; }
+    if (!base) {
+      error = "no object at '" + path + "'";
+      return nullptr;
+    }
   }
   if (rest.empty()) return base;
   Entity* e = base->findChild(rest);
@@ -264,11 +299,16 @@ int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::vector
       if (eq == std::string::npos) badLine("expected name=value, found '" + w[i] + "'");
       std::string k = w[i].substr(0, eq);
       float v = float(number(w[i].substr(eq + 1), k.c_str()));
-      if (k == "throttle") t = v;
-      else if (k == "brake") b = v;
-      else if (k == "steer") s = v;
-      else if (k == "handbrake") h = v;
-      else badLine("unknown drive input '" + k + "'");
+      if (k == "throttle")
+        t = v;
+      else if (k == "brake")
+        b = v;
+      else if (k == "steer")
+        s = v;
+      else if (k == "handbrake")
+        h = v;
+      else
+        badLine("unknown drive input '" + k + "'");
     }
     hooks_.drive(t, b, s, h);
   } else if (cmd == "teleport") {
@@ -342,7 +382,8 @@ int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::vector
       if (!sameValue(seen, arg(3))) expectFail(w[2] + " is " + seen);
     } else if (what == "timescale") {
       double want = number(arg(2), "timescale");
-      if (std::fabs(rt_.timeScale() - want) > 1e-6) expectFail("time scale is " + formatFloat(rt_.timeScale()));
+      if (std::fabs(rt_.timeScale() - want) > 1e-6)
+        expectFail("time scale is " + formatFloat(rt_.timeScale()));
     } else if (what == "log") {
       if (!rt_.log().contains(arg(2), logMark_)) expectFail("the log has no line \"" + w[2] + "\"");
     } else if (what == "nolog") {
@@ -360,7 +401,8 @@ int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::vector
           expectFail("listener volume is " + formatFloat(rt_.listener().volume));
       } else if (prop == "paused") {
         bool want = arg(3) == "true";
-        if (rt_.listener().paused != want) expectFail(std::string("listener paused is ") + (want ? "false" : "true"));
+        if (rt_.listener().paused != want)
+          expectFail(std::string("listener paused is ") + (want ? "false" : "true"));
       } else {
         badLine("expect listener volume X | paused true|false");
       }

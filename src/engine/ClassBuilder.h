@@ -47,8 +47,9 @@ class ClassBuilder {
   }
 
   ClassBuilder& operation(const std::string& name, void (T::*fn)()) {
-    type_.operations.push_back(
-        {name, ArgKind::None, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }});
+    type_.operations.push_back({name, ArgKind::None, [fn](Component& c, const std::string&) {
+                                  (static_cast<T&>(c).*fn)();
+                                }});
     return *this;
   }
   ClassBuilder& operation(const std::string& name, void (T::*fn)(const std::string&)) {

@@ -47,7 +47,8 @@ Entity* Entity::findChild(const std::string& path) const {
   size_t start = 0;
   while (start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (!part.empty()) {
       const Entity* next = nullptr;
       if (part == "..") {
@@ -56,7 +57,10 @@ Entity* Entity::findChild(const std::string& path) const {
         next = cur;
       } else {
         for (auto& ch : cur->children_)
-          if (ch->name_ == part) { next = ch.get(); break; }
+          if (ch->name_ == part) {
+            next = ch.get();
+            break;
+          }
       }
       if (!next) return nullptr;
       cur = next;
@@ -74,7 +78,8 @@ std::string Entity::path() const {
 
 Vec3 Entity::position() const {
   if (!parent_) return localPosition;
-  return parent_->position() + parent_->rotation().rotate(mul(parent_->lossyScale_(), localPosition));
+  return parent_->position() +
+         parent_->rotation().rotate(mul(parent_->lossyScale_(), localPosition));
 }
 
 Vec3 Entity::lossyScale_() const {
@@ -91,14 +96,19 @@ Mat4 Entity::worldMatrix() const {
 }
 
 void Entity::setPosition(const Vec3& world) {
-  if (!parent_) { localPosition = world; return; }
+  if (!parent_) {
+    localPosition = world;
+    return;
+  }
   Vec3 rel = parent_->rotation().conjugate().rotate(world - parent_->position());
   Vec3 s = parent_->lossyScale_();
-  localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+  localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
+                   s.z != 0 ? rel.z / s.z : 0};
 }
 
 void Entity::setRotation(const Quat& world) {
-  localRotation = parent_ ? (parent_->rotation().conjugate() * world).normalized() : world.normalized();
+  localRotation =
+      parent_ ? (parent_->rotation().conjugate() * world).normalized() : world.normalized();
 }
 
 void Entity::turnLocal(const Vec3& axis, float degrees) {

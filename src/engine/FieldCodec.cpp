@@ -25,15 +25,23 @@ std::string formatFloat(double v) {
 
 std::string showJsonKind(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a flag";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a flag";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "something else";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a text";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 
@@ -67,10 +75,16 @@ bool FieldCodec<Color>::read(Color& out, const Json& j, LoadContext&, const std:
       bool ok = true;
       for (size_t i = 0; i + 1 < s.size(); i += 2) {
         int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) { ok = false; break; }
+        if (hi < 0 || lo < 0) {
+          ok = false;
+          break;
+        }
         c[i / 2] = float(hi * 16 + lo) / 255.0f;
       }
-      if (ok) { out = {c[0], c[1], c[2], c[3]}; return true; }
+      if (ok) {
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+      }
     }
   }
   err = "expected [r, g, b(, a)] or \"#rrggbb(aa)\", found " + showJsonKind(j);

@@ -30,9 +30,15 @@ template <>
 struct FieldCodec<int> {
   static std::string kind() { return "int"; }
   static bool read(int& out, const Json& j, LoadContext&, const std::string&, std::string& err) {
-    if (!j.is_number_integer()) { err = "expected an integer, found " + showJsonKind(j); return false; }
+    if (!j.is_number_integer()) {
+      err = "expected an integer, found " + showJsonKind(j);
+      return false;
+    }
     auto v = j.get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) { err = "integer out of 32-bit range"; return false; }
+    if (v < INT32_MIN || v > INT32_MAX) {
+      err = "integer out of 32-bit range";
+      return false;
+    }
     out = int(v);
     return true;
   }
@@ -44,7 +50,10 @@ template <>
 struct FieldCodec<float> {
   static std::string kind() { return "float"; }
   static bool read(float& out, const Json& j, LoadContext&, const std::string&, std::string& err) {
-    if (!j.is_number()) { err = "expected a number, found " + showJsonKind(j); return false; }
+    if (!j.is_number()) {
+      err = "expected a number, found " + showJsonKind(j);
+      return false;
+    }
     out = j.get<float>();
     return true;
   }
@@ -56,14 +65,23 @@ template <>
 struct FieldCodec<bool> {
   static std::string kind() { return "bool"; }
   static bool read(bool& out, const Json& j, LoadContext&, const std::string&, std::string& err) {
-    if (!j.is_boolean()) { err = "expected true or false, found " + showJsonKind(j); return false; }
+    if (!j.is_boolean()) {
+      err = "expected true or false, found " + showJsonKind(j);
+      return false;
+    }
     out = j.get<bool>();
     return true;
   }
   static std::string show(const bool& v) { return v ? "true" : "false"; }
   static bool parse(bool& out, const std::string& s) {
-    if (s == "true" || s == "1") { out = true; return true; }
-    if (s == "false" || s == "0") { out = false; return true; }
+    if (s == "true" || s == "1") {
+      out = true;
+      return true;
+    }
+    if (s == "false" || s == "0") {
+      out = false;
+      return true;
+    }
     return false;
   }
 };
@@ -71,13 +89,20 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<std::string> {
   static std::string kind() { return "text"; }
-  static bool read(std::string& out, const Json& j, LoadContext&, const std::string&, std::string& err) {
-    if (!j.is_string()) { err = "expected a text, found " + showJsonKind(j); return false; }
+  static bool read(std::string& out, const Json& j, LoadContext&, const std::string&,
+                   std::string& err) {
+    if (!j.is_string()) {
+      err = "expected a text, found " + showJsonKind(j);
+      return false;
+    }
     out = j.get<std::string>();
     return true;
   }
   static std::string show(const std::string& v) { return v; }
-  static bool parse(std::string& out, const std::string& s) { out = s; return true; }
+  static bool parse(std::string& out, const std::string& s) {
+    out = s;
+    return true;
+  }
 };
 
 template <>
@@ -85,7 +110,10 @@ struct FieldCodec<Vec3> {
   static std::string kind() { return "vector"; }
   static bool read(Vec3& out, const Json& j, LoadContext&, const std::string&, std::string& err) {
     float v[3];
-    if (!readNumbers(j, v, 3)) { err = "expected [x, y, z], found " + showJsonKind(j); return false; }
+    if (!readNumbers(j, v, 3)) {
+      err = "expected [x, y, z], found " + showJsonKind(j);
+      return false;
+    }
     out = {v[0], v[1], v[2]};
     return true;
   }
@@ -100,7 +128,10 @@ struct FieldCodec<Vec2> {
   static std::string kind() { return "vector2"; }
   static bool read(Vec2& out, const Json& j, LoadContext&, const std::string&, std::string& err) {
     float v[2];
-    if (!readNumbers(j, v, 2)) { err = "expected [x, y], found " + showJsonKind(j); return false; }
+    if (!readNumbers(j, v, 2)) {
+      err = "expected [x, y], found " + showJsonKind(j);
+      return false;
+    }
     out = {v[0], v[1]};
     return true;
   }
@@ -125,13 +156,20 @@ struct FieldCodec<Quat> {
   static std::string kind() { return "rotation"; }
   static bool read(Quat& out, const Json& j, LoadContext&, const std::string&, std::string& err) {
     float v[4];
-    if (readNumbers(j, v, 3)) { out = Quat::euler(v[0], v[1], v[2]); return true; }
-    if (readNumbers(j, v, 4)) { out = Quat{v[0], v[1], v[2], v[3]}.normalized(); return true; }
+    if (readNumbers(j, v, 3)) {
+      out = Quat::euler(v[0], v[1], v[2]);
+      return true;
+    }
+    if (readNumbers(j, v, 4)) {
+      out = Quat{v[0], v[1], v[2], v[3]}.normalized();
+      return true;
+    }
     err = "expected [pitch, yaw, roll] degrees or [x, y, z, w], found " + showJsonKind(j);
     return false;
   }
   static std::string show(const Quat& q) {
-    return formatFloat(q.x) + "," + formatFloat(q.y) + "," + formatFloat(q.z) + "," + formatFloat(q.w);
+    return formatFloat(q.x) + "," + formatFloat(q.y) + "," + formatFloat(q.z) + "," +
+           formatFloat(q.w);
   }
   static bool parse(Quat&, const std::string&) { return false; }
 };
@@ -142,7 +180,10 @@ struct FieldCodec<Ref<Entity>> {
   static std::string kind() { return "object"; }
   static bool read(Ref<Entity>& out, const Json& j, LoadContext& ctx, const std::string& field,
                    std::string& err) {
-    if (!j.is_string()) { err = "expected an object path, found " + showJsonKind(j); return false; }
+    if (!j.is_string()) {
+      err = "expected an object path, found " + showJsonKind(j);
+      return false;
+    }
     ctx.resolveLater(field, j.get<std::string>(), [&out](Entity& e) {
       out = e.ref();
       return std::string();
@@ -156,12 +197,15 @@ struct FieldCodec<Ref<Entity>> {
 
 /// Reference to a component (a text, a script, ...) on the object at a path.
 template <class T>
-  requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
   static std::string kind() { return "component"; }
   static bool read(Ref<T>& out, const Json& j, LoadContext& ctx, const std::string& field,
                    std::string& err) {
-    if (!j.is_string()) { err = "expected an object path, found " + showJsonKind(j); return false; }
+    if (!j.is_string()) {
+      err = "expected an object path, found " + showJsonKind(j);
+      return false;
+    }
     ctx.resolveLater(field, j.get<std::string>(), [&out](Entity& e) {
       T* c = e.get<T>();
       if (!c) return "object '" + e.path() + "' has no component of the type this field needs";
@@ -180,7 +224,10 @@ struct FieldCodec<std::vector<T>> {
   static std::string kind() { return "array of " + FieldCodec<T>::kind(); }
   static bool read(std::vector<T>& out, const Json& j, LoadContext& ctx, const std::string& field,
                    std::string& err) {
-    if (!j.is_array()) { err = "expected an array, found " + showJsonKind(j); return false; }
+    if (!j.is_array()) {
+      err = "expected an array, found " + showJsonKind(j);
+      return false;
+    }
     out.clear();
     out.reserve(j.size());  // references point into the vector: it must not grow later
     for (size_t i = 0; i < j.size(); ++i) {
@@ -202,6 +249,8 @@ struct FieldCodec<std::vector<T>> {
 };
 
 template <class T>
-concept ReferenceCodec = requires(const T& v) { FieldCodec<T>::target(v); };
+concept ReferenceCodec = requires(const T& v) {
+  FieldCodec<T>::target(v);
+};
 
 }  // namespace ks

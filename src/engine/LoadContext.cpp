@@ -22,8 +22,7 @@ void LoadContext::fail(const std::string& field, const std::string& message) {
   errors_.emplace_back(file_, current_ ? current_->path() : std::string(), field, message);
 }
 
-void LoadContext::resolveLater(const std::string& field, const std::string& path,
-                               Resolver apply) {
+void LoadContext::resolveLater(const std::string& field, const std::string& path, Resolver apply) {
   pending_.push_back({current_, file_, field, path, std::move(apply)});
 }
 

@@ -28,7 +28,10 @@ class LoadContext {
   void resolveLater(const std::string& field, const std::string& path, Resolver apply);
 
   // Used by the scene builder.
-  void enter(Entity* object, std::string file) { current_ = object; file_ = std::move(file); }
+  void enter(Entity* object, std::string file) {
+    current_ = object;
+    file_ = std::move(file);
+  }
   Entity* current() const { return current_; }
   const std::string& file() const { return file_; }
   /// Runs every pending resolution against the scene's roots; problems are recorded.

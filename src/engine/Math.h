@@ -1,7 +1,7 @@
 #pragma once
 // Small vector maths shared by every layer: metres, Y up, +Z forward and +X to the right as
-// the player sees it; rotations as unit quaternions (x, y, z, w). Euler angles are degrees, applied yaw (Y) then pitch (X) then
-// roll (Z) — a car turned by yaw 90 faces +X from +Z.
+// the player sees it; rotations as unit quaternions (x, y, z, w). Euler angles are degrees, applied
+// yaw (Y) then pitch (X) then roll (Z) — a car turned by yaw 90 faces +X from +Z.
 #include <cmath>
 
 namespace ks {
@@ -19,9 +19,24 @@ struct Vec3 {
   Vec3 operator-() const { return {-x, -y, -z}; }
   Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vec3& operator-=(const Vec3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  Vec3& operator+=(const Vec3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vec3& operator-=(const Vec3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  Vec3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   bool operator==(const Vec3&) const = default;
 };
 
@@ -87,10 +102,14 @@ struct Quat {
 
 inline Quat slerp(const Quat& a, Quat b, float t) {
   float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+  if (d < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
   if (d > 0.9995f) {
     return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                a.w + (b.w - a.w) * t}.normalized();
+                a.w + (b.w - a.w) * t}
+        .normalized();
   }
   float th = std::acos(d), s = std::sin(th);
   float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
@@ -121,18 +140,29 @@ struct Mat4 {
     Mat4 r;
     Vec3 cx = q.rotate({1, 0, 0}) * s.x, cy = q.rotate({0, 1, 0}) * s.y,
          cz = q.rotate({0, 0, 1}) * s.z;
-    r.at(0, 0) = cx.x; r.at(1, 0) = cx.y; r.at(2, 0) = cx.z;
-    r.at(0, 1) = cy.x; r.at(1, 1) = cy.y; r.at(2, 1) = cy.z;
-    r.at(0, 2) = cz.x; r.at(1, 2) = cz.y; r.at(2, 2) = cz.z;
-    r.at(0, 3) = t.x; r.at(1, 3) = t.y; r.at(2, 3) = t.z;
+    r.at(0, 0) = cx.x;
+    r.at(1, 0) = cx.y;
+    r.at(2, 0) = cx.z;
+    r.at(0, 1) = cy.x;
+    r.at(1, 1) = cy.y;
+    r.at(2, 1) = cy.z;
+    r.at(0, 2) = cz.x;
+    r.at(1, 2) = cz.y;
+    r.at(2, 2) = cz.z;
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
     return r;
   }
   static Mat4 perspective(float fovYDeg, float aspect, float zNear, float zFar) {
     Mat4 r;
     float f = 1.0f / std::tan(fovYDeg * kDegToRad * 0.5f);
-    r.at(0, 0) = f / aspect; r.at(1, 1) = f;
-    r.at(2, 2) = (zFar + zNear) / (zNear - zFar); r.at(2, 3) = 2 * zFar * zNear / (zNear - zFar);
-    r.at(3, 2) = -1; r.at(3, 3) = 0;
+    r.at(0, 0) = f / aspect;
+    r.at(1, 1) = f;
+    r.at(2, 2) = (zFar + zNear) / (zNear - zFar);
+    r.at(2, 3) = 2 * zFar * zNear / (zNear - zFar);
+    r.at(3, 2) = -1;
+    r.at(3, 3) = 0;
     return r;
   }
   /// View matrix of a camera at `eye` with rotation `q`: the camera looks along its +Z with
@@ -142,10 +172,18 @@ struct Mat4 {
   static Mat4 view(const Vec3& eye, const Quat& q) {
     Vec3 f = q.forward(), u = q.up(), s = q.right();
     Mat4 r;
-    r.at(0, 0) = s.x; r.at(0, 1) = s.y; r.at(0, 2) = s.z;
-    r.at(1, 0) = u.x; r.at(1, 1) = u.y; r.at(1, 2) = u.z;
-    r.at(2, 0) = -f.x; r.at(2, 1) = -f.y; r.at(2, 2) = -f.z;
-    r.at(0, 3) = -dot(s, eye); r.at(1, 3) = -dot(u, eye); r.at(2, 3) = dot(f, eye);
+    r.at(0, 0) = s.x;
+    r.at(0, 1) = s.y;
+    r.at(0, 2) = s.z;
+    r.at(1, 0) = u.x;
+    r.at(1, 1) = u.y;
+    r.at(1, 2) = u.z;
+    r.at(2, 0) = -f.x;
+    r.at(2, 1) = -f.y;
+    r.at(2, 2) = -f.z;
+    r.at(0, 3) = -dot(s, eye);
+    r.at(1, 3) = -dot(u, eye);
+    r.at(2, 3) = dot(f, eye);
     return r;
   }
 };

@@ -35,7 +35,8 @@ bool Platform::openLink(const std::string& url) {
   // The link is one argument of xdg-open, started directly: no shell ever sees it.
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+      0) {
     log_.error("could not start xdg-open for " + url);
     return true;
   }

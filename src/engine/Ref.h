@@ -26,7 +26,10 @@ class Ref {
   T& operator*() const { return *get(); }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
-  void reset() { ptr_ = nullptr; token_.reset(); }
+  void reset() {
+    ptr_ = nullptr;
+    token_.reset();
+  }
 
   T* rawUnchecked() const { return ptr_; }
   const std::shared_ptr<LifeToken>& token() const { return token_; }

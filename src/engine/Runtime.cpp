@@ -194,7 +194,10 @@ Component* Runtime::findComponentOfType(const std::string& typeName) const {
     for (auto& c : e.components())
       if (c->type().name == typeName) {
         if (!any) any = c.get();
-        if (c->live()) { liveOne = c.get(); return; }
+        if (c->live()) {
+          liveOne = c.get();
+          return;
+        }
       }
   });
   return liveOne ? liveOne : any;
@@ -228,7 +231,11 @@ void Runtime::releaseDestroyed() {
     } else {
       auto take = [&](std::vector<std::unique_ptr<Entity>>& v) {
         for (auto it = v.begin(); it != v.end(); ++it)
-          if (it->get() == e) { owned = std::move(*it); v.erase(it); return; }
+          if (it->get() == e) {
+            owned = std::move(*it);
+            v.erase(it);
+            return;
+          }
       };
       if (scene_) take(scene_->roots);
       if (!owned) take(kept_);
@@ -274,7 +281,10 @@ void Runtime::forgetComponent(Component& c) {
   auto& list = byClass_[std::type_index(typeid(c))];
   // Usually among the last made (a scene goes in one piece): search from the back.
   for (size_t i = list.size(); i-- > 0;)
-    if (list[i] == &c) { list[i] = nullptr; break; }
+    if (list[i] == &c) {
+      list[i] = nullptr;
+      break;
+    }
   componentsDirty_ = true;
   if (auto* s = dynamic_cast<Script*>(&c)) {
     if (s->slot < scripts_.size() && scripts_[s->slot] == s) scripts_[s->slot] = nullptr;

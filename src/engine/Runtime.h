@@ -209,7 +209,7 @@ class Runtime {
 
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<Entity>> kept_;  // objects that survive scene loads
-  std::vector<Script*> scripts_;              // in creation order; nullptr once released
+  std::vector<Script*> scripts_;               // in creation order; nullptr once released
   // Components by exact class, in creation order; nullptr once released.
   std::unordered_map<std::type_index, std::vector<Component*>> byClass_;
   std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> startQueue_;

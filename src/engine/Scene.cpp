@@ -10,7 +10,8 @@ const std::vector<std::string>& skyNames() {
 Entity* Scene::find(const std::string& absolutePath) const {
   if (absolutePath.size() < 2 || absolutePath[0] != '/') return nullptr;
   size_t slash = absolutePath.find('/', 1);
-  std::string first = absolutePath.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+  std::string first =
+      absolutePath.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
   for (auto& r : roots) {
     if (r->name() != first) continue;
     if (slash == std::string::npos) return r.get();

@@ -13,9 +13,9 @@ namespace {
 constexpr int kMaxDepth = 64;
 const char* kFileKey = "$file";  // origin of an object that came from a prefab
 
-const std::set<std::string> kObjectKeys = {"name",   "tag",      "active",   "position",
-                                           "rotation", "scale",  "components", "children",
-                                           "prefab", "set",      "$file"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "active",     "position",
+                                           "rotation", "scale", "components", "children",
+                                           "prefab",   "set",   "$file"};
 
 [[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& field,
                        const std::string& msg) {
@@ -36,11 +36,15 @@ Json* childJson(Json& obj, const std::string& path) {
   size_t start = 0;
   while (start < path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     Json* next = nullptr;
     if (cur->contains("children"))
       for (auto& ch : (*cur)["children"])
-        if (ch.value("name", std::string()) == part) { next = &ch; break; }
+        if (ch.value("name", std::string()) == part) {
+          next = &ch;
+          break;
+        }
     if (!next) return nullptr;
     cur = next;
     if (slash == std::string::npos) break;
@@ -92,7 +96,8 @@ std::unique_ptr<Scene> SceneBuilder::build(const Json& root, const std::string& 
     if (!f.is_object()) fail(file, "", "fog", "expected {\"color\", \"start\", \"end\"}");
     LoadContext tmp;
     std::string err;
-    if (f.contains("color") && !FieldCodec<Color>::read(scene->look.fogColor, f["color"], tmp, "fog", err))
+    if (f.contains("color") &&
+        !FieldCodec<Color>::read(scene->look.fogColor, f["color"], tmp, "fog", err))
       fail(file, "", "fog.color", err);
     if (f.contains("start")) scene->look.fogStart = f["start"].get<float>();
     if (f.contains("end")) scene->look.fogEnd = f["end"].get<float>();
@@ -115,7 +120,7 @@ std::unique_ptr<Scene> SceneBuilder::build(const Json& root, const std::string& 
 }
 
 Json SceneBuilder::expandPrefab(const Json& j, const std::string& file, int depth,
-                               const std::string& path) const {
+                                const std::string& path) const {
   if (!j["prefab"].is_string()) fail(file, path, "prefab", "expected a prefab name");
   std::string name = j["prefab"].get<std::string>();
   if (!safeAssetName(name)) fail(file, path, "prefab", "bad prefab name '" + name + "'");
@@ -136,13 +141,15 @@ Json SceneBuilder::expandPrefab(const Json& j, const std::string& file, int dept
   }
   p[kFileKey] = j.value(kFileKey, file);
   if (j.contains("set")) {
-    if (!j["set"].is_object()) fail(file, path, "set", "expected {\"Child/Path:Type.field\": value}");
+    if (!j["set"].is_object())
+      fail(file, path, "set", "expected {\"Child/Path:Type.field\": value}");
     for (auto& [key, value] : j["set"].items()) {
       size_t colon = key.rfind(':');
       std::string child = colon == std::string::npos ? "" : key.substr(0, colon);
       std::string handling = colon == std::string::npos ? key : key.substr(colon + 1);
       Json* target = child.empty() ? &p : childJson(p, child);
-      if (!target) fail(file, path, "set", "the prefab '" + name + "' has no object '" + child + "'");
+      if (!target)
+        fail(file, path, "set", "the prefab '" + name + "' has no object '" + child + "'");
       size_t dot = handling.find('.');
       if (dot == std::string::npos) {
         if (!kObjectKeys.count(handling) || handling == "children" || handling == "components")
@@ -154,7 +161,11 @@ Json SceneBuilder::expandPrefab(const Json& j, const std::string& file, int dept
       bool found = false;
       if (target->contains("components"))
         for (auto& c : (*target)["components"])
-          if (c.value("type", std::string()) == type) { c[field] = value; found = true; break; }
+          if (c.value("type", std::string()) == type) {
+            c[field] = value;
+            found = true;
+            break;
+          }
       if (!found)
         fail(file, path, "set", "the prefab object '" + child + "' has no component " + type);
     }
@@ -199,9 +210,11 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const std::st
     if (!j["active"].is_boolean()) fail(file, path, "active", "expected true or false");
     if (!j["active"].get<bool>()) ep->setActive(false);
   }
-  if (j.contains("position") && !FieldCodec<Vec3>::read(ep->localPosition, j["position"], tmp, "position", err))
+  if (j.contains("position") &&
+      !FieldCodec<Vec3>::read(ep->localPosition, j["position"], tmp, "position", err))
     fail(file, path, "position", err);
-  if (j.contains("rotation") && !FieldCodec<Quat>::read(ep->localRotation, j["rotation"], tmp, "rotation", err))
+  if (j.contains("rotation") &&
+      !FieldCodec<Quat>::read(ep->localRotation, j["rotation"], tmp, "rotation", err))
     fail(file, path, "rotation", err);
   if (j.contains("scale")) {
     if (j["scale"].is_number()) {

@@ -27,7 +27,8 @@ class SceneBuilder {
   void buildComponent(Entity& e, const Json& c, const std::string& file, LoadContext& ctx);
   Json readJson(const std::string& file) const;
   /// Expands {"prefab": ...} into the prefab's object with the instance's changes applied.
-  Json expandPrefab(const Json& j, const std::string& file, int depth, const std::string& path) const;
+  Json expandPrefab(const Json& j, const std::string& file, int depth,
+                    const std::string& path) const;
 
   Runtime& rt_;
   std::string assetDir_;

@@ -60,8 +60,8 @@ void Scheduler::stopAll(const Script& owner) {
 }
 
 void Scheduler::schedule(Script& owner, const std::string& operation, double delay) {
-  calls_.push_back({&owner, owner.entity().token(), operation, rt_.clock().time + delay,
-                    callOrder_++});
+  calls_.push_back(
+      {&owner, owner.entity().token(), operation, rt_.clock().time + delay, callOrder_++});
 }
 
 void Scheduler::cancelCalls(const Script& owner) {

@@ -15,8 +15,8 @@ class Runtime;
 
 /// When a suspended sequence may go on.
 struct ResumeCondition {
-  double gameTime = 0;        // scaled time the sequence waits for
-  double realTime = 0;        // unscaled time the sequence waits for
+  double gameTime = 0;           // scaled time the sequence waits for
+  double realTime = 0;           // unscaled time the sequence waits for
   unsigned long long frame = 0;  // earliest frame index to resume in
 };
 
@@ -40,13 +40,21 @@ class Sequence {
   explicit Sequence(Handle h) : handle_(h) {}
   Sequence(Sequence&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
   Sequence& operator=(Sequence&& o) noexcept {
-    if (this != &o) { destroy(); handle_ = o.handle_; o.handle_ = {}; }
+    if (this != &o) {
+      destroy();
+      handle_ = o.handle_;
+      o.handle_ = {};
+    }
     return *this;
   }
   Sequence(const Sequence&) = delete;
   ~Sequence() { destroy(); }
 
-  Handle release() { Handle h = handle_; handle_ = {}; return h; }
+  Handle release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
   bool valid() const { return bool(handle_); }
 
  private:

@@ -91,7 +91,7 @@ enum class CameraClear : uint8_t { Sky, SolidColor, DepthOnly, Nothing };
 
 struct Camera {
   Vec3 eye;
-  Quat rotation;  ///< looks along its +Z
+  Quat rotation;    ///< looks along its +Z
   float fovY = 60;  ///< degrees
   float zNear = 0.1f, zFar = 1000;
   bool orthographic = false;
@@ -108,7 +108,7 @@ struct MeshItem {
   TextureKind texture = TextureKind::None;
   Vec2 uvOffset{0, 0};
   Vec2 uvScale{1, 1};
-  bool worldUv = false;  ///< texture coordinates from world position (metres) times uvScale
+  bool worldUv = false;   ///< texture coordinates from world position (metres) times uvScale
   bool emissive = false;  ///< unlit: drawn at full colour, ignores light (fog still applies)
   bool isStatic = false;  ///< part of the level that never moves: merged into batches
   uint32_t staticId = 0;  ///< the engine's id for a static item (hashing and debugging)
@@ -147,8 +147,8 @@ struct UiText {
   bool bold = false;
   HAlign align = HAlign::Left;
   VAlign valign = VAlign::Centre;
-  bool wrap = true;            ///< break lines at the rect width
-  Color shadow{0, 0, 0, 0};    ///< drop shadow colour; alpha 0 for none
+  bool wrap = true;          ///< break lines at the rect width
+  Color shadow{0, 0, 0, 0};  ///< drop shadow colour; alpha 0 for none
   Vec2 shadowOffset{2, 2};
 };
 

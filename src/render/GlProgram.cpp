@@ -17,8 +17,8 @@ GLuint compile(GLenum type, const char* source, std::string* error) {
     std::vector<char> log(static_cast<size_t>(len) + 1, '\0');
     glGetShaderInfoLog(s, len, nullptr, log.data());
     if (error)
-      *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-               " shader: " + log.data();
+      *error =
+          std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
     glDeleteShader(s);
     return 0;
   }

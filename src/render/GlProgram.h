@@ -1,8 +1,8 @@
 #pragma once
 // A linked GLSL program.
-#include "render/Gl.h"
-
 #include <string>
+
+#include "render/Gl.h"
 
 namespace ks::render {
 

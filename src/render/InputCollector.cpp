@@ -14,25 +14,42 @@ Key keyFromScancode(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
     return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
   switch (code) {
-    case SDL_SCANCODE_0: return Key::Num0;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_0:
+      return Key::Num0;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
     case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;
+    case SDL_SCANCODE_AC_BACK:
+      return Key::Escape;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-    case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-    case SDL_SCANCODE_LALT: return Key::LeftAlt;
-    case SDL_SCANCODE_RALT: return Key::RightAlt;
-    default: return Key::Unknown;
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Enter;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::Backspace;
+    case SDL_SCANCODE_LSHIFT:
+      return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return Key::LeftCtrl;
+    case SDL_SCANCODE_RCTRL:
+      return Key::RightCtrl;
+    case SDL_SCANCODE_LALT:
+      return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return Key::RightAlt;
+    default:
+      return Key::Unknown;
   }
 }
 
@@ -86,19 +103,44 @@ void InputCollector::closeController() {
 void InputCollector::setPadButton(uint8_t sdlButton, bool down) {
   PadButton b;
   switch (sdlButton) {
-    case SDL_CONTROLLER_BUTTON_A: b = PadButton::A; break;
-    case SDL_CONTROLLER_BUTTON_B: b = PadButton::B; break;
-    case SDL_CONTROLLER_BUTTON_X: b = PadButton::X; break;
-    case SDL_CONTROLLER_BUTTON_Y: b = PadButton::Y; break;
-    case SDL_CONTROLLER_BUTTON_BACK: b = PadButton::Back; break;
-    case SDL_CONTROLLER_BUTTON_START: b = PadButton::Start; break;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: b = PadButton::LeftShoulder; break;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: b = PadButton::RightShoulder; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: b = PadButton::DpadUp; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: b = PadButton::DpadDown; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: b = PadButton::DpadLeft; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: b = PadButton::DpadRight; break;
-    default: return;
+    case SDL_CONTROLLER_BUTTON_A:
+      b = PadButton::A;
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      b = PadButton::B;
+      break;
+    case SDL_CONTROLLER_BUTTON_X:
+      b = PadButton::X;
+      break;
+    case SDL_CONTROLLER_BUTTON_Y:
+      b = PadButton::Y;
+      break;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      b = PadButton::Back;
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      b = PadButton::Start;
+      break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      b = PadButton::LeftShoulder;
+      break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      b = PadButton::RightShoulder;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      b = PadButton::DpadUp;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      b = PadButton::DpadDown;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      b = PadButton::DpadLeft;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      b = PadButton::DpadRight;
+      break;
+    default:
+      return;
   }
   auto i = static_cast<size_t>(b);
   if (down && !state_.gamepad.held[i]) state_.gamepad.pressed[i] = true;
@@ -178,11 +220,20 @@ void InputCollector::handle(const SDL_Event& e) {
       float v = static_cast<float>(e.caxis.value) / 32767.0f;
       v = std::clamp(v, -1.0f, 1.0f);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: s.gamepad.leftX = applyDeadZone(v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: s.gamepad.leftY = applyDeadZone(v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: s.gamepad.leftTrigger = std::max(0.0f, v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: s.gamepad.rightTrigger = std::max(0.0f, v); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          s.gamepad.leftX = applyDeadZone(v);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          s.gamepad.leftY = applyDeadZone(v);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          s.gamepad.leftTrigger = std::max(0.0f, v);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          s.gamepad.rightTrigger = std::max(0.0f, v);
+          break;
+        default:
+          break;
       }
       break;
     }

@@ -6,27 +6,44 @@ namespace ks::render {
 
 std::string keyName(Key k) {
   auto i = static_cast<int>(k);
-  if (k >= Key::A && k <= Key::Z) return std::string(1, static_cast<char>('a' + (i - static_cast<int>(Key::A))));
+  if (k >= Key::A && k <= Key::Z)
+    return std::string(1, static_cast<char>('a' + (i - static_cast<int>(Key::A))));
   if (k >= Key::Num0 && k <= Key::Num9)
     return std::string(1, static_cast<char>('0' + (i - static_cast<int>(Key::Num0))));
   if (k >= Key::F1 && k <= Key::F12) return "f" + std::to_string(1 + i - static_cast<int>(Key::F1));
   switch (k) {
-    case Key::Left: return "left";
-    case Key::Right: return "right";
-    case Key::Up: return "up";
-    case Key::Down: return "down";
-    case Key::Space: return "space";
-    case Key::Escape: return "escape";
-    case Key::Enter: return "return";
-    case Key::Tab: return "tab";
-    case Key::Backspace: return "backspace";
-    case Key::LeftShift: return "left shift";
-    case Key::RightShift: return "right shift";
-    case Key::LeftCtrl: return "left ctrl";
-    case Key::RightCtrl: return "right ctrl";
-    case Key::LeftAlt: return "left alt";
-    case Key::RightAlt: return "right alt";
-    default: return "";
+    case Key::Left:
+      return "left";
+    case Key::Right:
+      return "right";
+    case Key::Up:
+      return "up";
+    case Key::Down:
+      return "down";
+    case Key::Space:
+      return "space";
+    case Key::Escape:
+      return "escape";
+    case Key::Enter:
+      return "return";
+    case Key::Tab:
+      return "tab";
+    case Key::Backspace:
+      return "backspace";
+    case Key::LeftShift:
+      return "left shift";
+    case Key::RightShift:
+      return "right shift";
+    case Key::LeftCtrl:
+      return "left ctrl";
+    case Key::RightCtrl:
+      return "right ctrl";
+    case Key::LeftAlt:
+      return "left alt";
+    case Key::RightAlt:
+      return "right alt";
+    default:
+      return "";
   }
 }
 

@@ -9,12 +9,69 @@ namespace ks::render {
 /// Keys the game may ask about. Escape also stands for a device back key.
 enum class Key : uint8_t {
   Unknown,
-  Left, Right, Up, Down,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  Space, Escape, Enter, Tab, Backspace,
-  LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  Space,
+  Escape,
+  Enter,
+  Tab,
+  Backspace,
+  LeftShift,
+  RightShift,
+  LeftCtrl,
+  RightCtrl,
+  LeftAlt,
+  RightAlt,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   Count
 };
 
@@ -32,8 +89,18 @@ struct PointerState {
 };
 
 enum class PadButton : uint8_t {
-  A, B, X, Y, Back, Start, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight,
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
   Count
 };
 
@@ -42,7 +109,7 @@ constexpr size_t kPadButtonCount = static_cast<size_t>(PadButton::Count);
 /// The first connected game controller.
 struct GamepadState {
   bool connected = false;
-  float leftX = 0, leftY = 0;       ///< -1..1 after the dead zone; +X right, +Y down
+  float leftX = 0, leftY = 0;               ///< -1..1 after the dead zone; +X right, +Y down
   float leftTrigger = 0, rightTrigger = 0;  ///< 0..1
   std::array<bool, kPadButtonCount> held{};
   std::array<bool, kPadButtonCount> pressed{};
@@ -56,16 +123,18 @@ struct InputState {
   std::array<bool, kKeyCount> pressed{};   ///< went down this frame (no key repeat)
   std::array<bool, kKeyCount> released{};  ///< went up this frame
   GamepadState gamepad;
-  bool quitRequested = false;  ///< window closed or the system asked us to quit
+  bool quitRequested = false;             ///< window closed or the system asked us to quit
   int windowWidth = 0, windowHeight = 0;  ///< drawable size in pixels
-  bool resized = false;  ///< the size changed this frame
+  bool resized = false;                   ///< the size changed this frame
   bool focused = true;
 
   bool isHeld(Key k) const { return held[static_cast<size_t>(k)]; }
   bool wasPressed(Key k) const { return pressed[static_cast<size_t>(k)]; }
   bool wasReleased(Key k) const { return released[static_cast<size_t>(k)]; }
   /// Escape on a keyboard or Back on a controller.
-  bool backPressed() const { return wasPressed(Key::Escape) || gamepad.wasPressed(PadButton::Back); }
+  bool backPressed() const {
+    return wasPressed(Key::Escape) || gamepad.wasPressed(PadButton::Back);
+  }
 };
 
 }  // namespace ks::render

@@ -19,22 +19,22 @@ bool lookup(const std::pair<std::string_view, Kind> (&table)[N], std::string_vie
 
 bool meshKindFromName(std::string_view name, MeshKind& out) {
   static constexpr std::pair<std::string_view, MeshKind> kTable[] = {
-      {"box", MeshKind::Box},       {"cylinder", MeshKind::Cylinder}, {"cone", MeshKind::Cone},
-      {"plane", MeshKind::Plane},   {"sphere", MeshKind::Sphere},     {"disc", MeshKind::Disc},
-      {"ramp", MeshKind::Wedge},    {"wedge", MeshKind::Wedge},       {"quad", MeshKind::Quad},
+      {"box", MeshKind::Box},     {"cylinder", MeshKind::Cylinder}, {"cone", MeshKind::Cone},
+      {"plane", MeshKind::Plane}, {"sphere", MeshKind::Sphere},     {"disc", MeshKind::Disc},
+      {"ramp", MeshKind::Wedge},  {"wedge", MeshKind::Wedge},       {"quad", MeshKind::Quad},
   };
   return lookup(kTable, name, out);
 }
 
 bool textureKindFromName(std::string_view name, TextureKind& out) {
   static constexpr std::pair<std::string_view, TextureKind> kTable[] = {
-      {"none", TextureKind::None},         {"asphalt", TextureKind::Asphalt},
-      {"stripes", TextureKind::Stripes},   {"grass", TextureKind::Grass},
-      {"checker", TextureKind::Checker},   {"lines", TextureKind::Lines},
-      {"arrow", TextureKind::Arrow},       {"concrete", TextureKind::Concrete},
-      {"brick", TextureKind::Brick},       {"target", TextureKind::Target},
-      {"glow", TextureKind::Glow},         {"ring", TextureKind::Ring},
-      {"windows", TextureKind::Windows},   {"dashes", TextureKind::Dashes},
+      {"none", TextureKind::None},       {"asphalt", TextureKind::Asphalt},
+      {"stripes", TextureKind::Stripes}, {"grass", TextureKind::Grass},
+      {"checker", TextureKind::Checker}, {"lines", TextureKind::Lines},
+      {"arrow", TextureKind::Arrow},     {"concrete", TextureKind::Concrete},
+      {"brick", TextureKind::Brick},     {"target", TextureKind::Target},
+      {"glow", TextureKind::Glow},       {"ring", TextureKind::Ring},
+      {"windows", TextureKind::Windows}, {"dashes", TextureKind::Dashes},
   };
   return lookup(kTable, name, out);
 }

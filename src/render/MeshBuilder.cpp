@@ -37,8 +37,10 @@ void addCap(MeshData& m, float y, float facing, int n) {
     Vec3 a = ring(i, n, 0.5f, y), b = ring(i + 1, n, 0.5f, y);
     Vec2 ua{0.5f - a.x, 0.5f + a.z}, ub{0.5f - b.x, 0.5f + b.z};
     // Growing angle (from +Z towards +X) turns counter-clockwise seen from above.
-    if (facing > 0) m.addFlatTriangle(c, a, b, uc, ua, ub);
-    else m.addFlatTriangle(c, b, a, uc, ub, ua);
+    if (facing > 0)
+      m.addFlatTriangle(c, a, b, uc, ua, ub);
+    else
+      m.addFlatTriangle(c, b, a, uc, ub, ua);
   }
 }
 
@@ -97,9 +99,12 @@ MeshData sphere() {
       Vec2 ub{static_cast<float>(i + 1) / seg, ua.y};
       Vec2 uc{ub.x, static_cast<float>(j + 1) / rings}, ud{ua.x, uc.y};
       // Longitude grows from +Z towards +X: seen from outside b lies right of a.
-      if (j == 0) m.addFlatTriangle(a, c, d, ua, uc, ud);               // bottom pole
-      else if (j == rings - 1) m.addFlatTriangle(a, b, c, ua, ub, uc);  // top pole
-      else m.addFlatQuad(a, b, c, d, ua, ub, uc, ud);
+      if (j == 0)
+        m.addFlatTriangle(a, c, d, ua, uc, ud);  // bottom pole
+      else if (j == rings - 1)
+        m.addFlatTriangle(a, b, c, ua, ub, uc);  // top pole
+      else
+        m.addFlatQuad(a, b, c, d, ua, ub, uc, ud);
     }
   }
   return m;
@@ -128,15 +133,24 @@ MeshData quad() {
 
 MeshData buildMesh(MeshKind kind) {
   switch (kind) {
-    case MeshKind::Box: return box();
-    case MeshKind::Cylinder: return cylinder();
-    case MeshKind::Cone: return cone();
-    case MeshKind::Plane: return plane();
-    case MeshKind::Sphere: return sphere();
-    case MeshKind::Disc: return disc();
-    case MeshKind::Wedge: return wedge();
-    case MeshKind::Quad: return quad();
-    case MeshKind::Count: break;
+    case MeshKind::Box:
+      return box();
+    case MeshKind::Cylinder:
+      return cylinder();
+    case MeshKind::Cone:
+      return cone();
+    case MeshKind::Plane:
+      return plane();
+    case MeshKind::Sphere:
+      return sphere();
+    case MeshKind::Disc:
+      return disc();
+    case MeshKind::Wedge:
+      return wedge();
+    case MeshKind::Quad:
+      return quad();
+    case MeshKind::Count:
+      break;
   }
   return {};
 }

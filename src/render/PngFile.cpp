@@ -41,8 +41,7 @@ bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < h; ++y)
-    png_write_row(png, rgba.data() + static_cast<size_t>(y) * w * 4);
+  for (int y = 0; y < h; ++y) png_write_row(png, rgba.data() + static_cast<size_t>(y) * w * 4);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(f.get()) != 0) return fail("writing " + path + " failed");

@@ -8,8 +8,8 @@ namespace ks::render {
 struct RenderStats {
   int drawCalls = 0;
   size_t triangles = 0;
-  size_t staticItems = 0;   ///< items in the current static batches
-  size_t dynamicItems = 0;  ///< dynamic mesh items drawn (summed over cameras)
+  size_t staticItems = 0;     ///< items in the current static batches
+  size_t dynamicItems = 0;    ///< dynamic mesh items drawn (summed over cameras)
   uint64_t staticMerges = 0;  ///< how often the static batches were rebuilt
   size_t cachedTexts = 0;
 

@@ -140,7 +140,8 @@ void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {
     const MeshItem& m = list.meshes[i];
     return static_cast<int>(m.mesh) * 2 + (isMirrored(m.model) ? 1 : 0);
   };
-  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](size_t a, size_t b) { return key(a) < key(b); });
   drawInOrder(list, stats);
   glBindVertexArray(0);
 }

@@ -15,7 +15,7 @@ Color mixColor(const Color& a, const Color& b, float t) {
 }
 
 // Elevations of the dome's rings, degrees.
-constexpr float kRingElevations[] = {-90, -40, -15, -6, -2, 0,  1.5f, 4,  8,
+constexpr float kRingElevations[] = {-90, -40, -15, -6, -2, 0,  1.5f, 4, 8,
                                      13,  20,  28,  38, 50, 64, 78,   90};
 constexpr int kSegments = 24;
 
@@ -146,7 +146,8 @@ void SkyRenderer::draw(const DrawList& list, const Camera& camera, const CameraM
   SkyColors s = hazedSky(skyColors(list.sky), list.fog);
   // Rotation only: the sky stays put however far the camera drives.
   float fov = camera.orthographic ? 60.0f : std::clamp(camera.fovY, 1.0f, 179.0f);
-  Mat4 viewRotProj = Mat4::perspective(fov, m.aspect, 0.1f, 10.0f) * Mat4::view({}, camera.rotation);
+  Mat4 viewRotProj =
+      Mat4::perspective(fov, m.aspect, 0.1f, 10.0f) * Mat4::view({}, camera.rotation);
 
   domeVerts_.clear();
   for (const Vec3& d : domeDirs_) {

@@ -126,7 +126,9 @@ Rgba pixel(TextureKind kind, int x, int y) {
   return {1, 1, 1, 1};
 }
 
-uint8_t toByte(float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
+uint8_t toByte(float c) {
+  return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+}
 
 }  // namespace
 

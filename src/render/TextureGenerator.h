@@ -13,5 +13,4 @@ constexpr int kTextureSize = 128;
 /// tiles seamlessly. The same kind always gives the same pixels.
 std::vector<uint8_t> generateTexture(TextureKind kind);
 
-
 }  // namespace ks::render

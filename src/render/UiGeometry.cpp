@@ -35,10 +35,16 @@ void appendUiQuad(std::vector<UiVertex>& out, const UiQuad& q) {
   bool radial = false;
   switch (q.fillMethod) {
     case FillMethod::Horizontal:
-      if (q.fillReversed) x0 = 1 - fill; else x1 = fill;
+      if (q.fillReversed)
+        x0 = 1 - fill;
+      else
+        x1 = fill;
       break;
     case FillMethod::Vertical:
-      if (q.fillReversed) y1 = fill; else y0 = 1 - fill;
+      if (q.fillReversed)
+        y1 = fill;
+      else
+        y0 = 1 - fill;
       break;
     case FillMethod::Radial360:
       radial = fill < 1;
@@ -68,7 +74,8 @@ void appendUiQuad(std::vector<UiVertex>& out, const UiQuad& q) {
     std::vector<Vec2> fan = radialFillFan(fill, q.fillReversed);
     UiVertex centre = vertex(fan[0].x, fan[0].y);
     for (size_t i = 1; i + 1 < fan.size(); ++i)
-      out.insert(out.end(), {centre, vertex(fan[i].x, fan[i].y), vertex(fan[i + 1].x, fan[i + 1].y)});
+      out.insert(out.end(),
+                 {centre, vertex(fan[i].x, fan[i].y), vertex(fan[i + 1].x, fan[i + 1].y)});
     return;
   }
   UiVertex tl = vertex(x0, y0), tr = vertex(x1, y0), br = vertex(x1, y1), bl = vertex(x0, y1);
@@ -77,10 +84,14 @@ void appendUiQuad(std::vector<UiVertex>& out, const UiQuad& q) {
 
 Rect placeText(const Rect& r, float w, float h, HAlign align, VAlign valign) {
   float x = r.x, y = r.y;
-  if (align == HAlign::Centre) x = r.x + (r.w - w) * 0.5f;
-  else if (align == HAlign::Right) x = r.x + r.w - w;
-  if (valign == VAlign::Centre) y = r.y + (r.h - h) * 0.5f;
-  else if (valign == VAlign::Bottom) y = r.y + r.h - h;
+  if (align == HAlign::Centre)
+    x = r.x + (r.w - w) * 0.5f;
+  else if (align == HAlign::Right)
+    x = r.x + r.w - w;
+  if (valign == VAlign::Centre)
+    y = r.y + (r.h - h) * 0.5f;
+  else if (valign == VAlign::Bottom)
+    y = r.y + r.h - h;
   return {std::round(x), std::round(y), w, h};
 }
 

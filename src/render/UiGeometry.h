@@ -8,15 +8,15 @@ namespace ks::render {
 
 /// One UI vertex (18 floats) as the UI shader reads it.
 struct UiVertex {
-  float x, y;          ///< window pixels
-  float u, v;          ///< texture coordinates
-  float lx, ly;        ///< position in the whole quad, 0..1 from its top left
+  float x, y;    ///< window pixels
+  float u, v;    ///< texture coordinates
+  float lx, ly;  ///< position in the whole quad, 0..1 from its top left
   Color color;
   float unused0;
-  float layer;         ///< texture array layer
+  float layer;  ///< texture array layer
   float unused1, unused2;
-  float cornerRadius;  ///< pixels
-  float width, height; ///< the whole quad in pixels
+  float cornerRadius;   ///< pixels
+  float width, height;  ///< the whole quad in pixels
   float unused3;
 };
 static_assert(sizeof(UiVertex) == 18 * sizeof(float));

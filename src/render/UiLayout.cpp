@@ -129,10 +129,14 @@ void UiLayout::visit(Entity& e, const Rect& parent, Effects fx, Button* owner, U
     if (!textureKindFromName(im->texture, q.texture))
       warnOnce(*rt_, "ui: unknown texture '" + im->texture + "' on " + e.path());
     q.fill = im->fill;
-    if (im->fillMethod == "horizontal") q.fillMethod = FillMethod::Horizontal;
-    else if (im->fillMethod == "vertical") q.fillMethod = FillMethod::Vertical;
-    else if (im->fillMethod == "radial") q.fillMethod = FillMethod::Radial360;
-    else q.fill = 1;  // "none": the whole image
+    if (im->fillMethod == "horizontal")
+      q.fillMethod = FillMethod::Horizontal;
+    else if (im->fillMethod == "vertical")
+      q.fillMethod = FillMethod::Vertical;
+    else if (im->fillMethod == "radial")
+      q.fillMethod = FillMethod::Radial360;
+    else
+      q.fill = 1;  // "none": the whole image
     q.cornerRadius = im->corner * s_ * fx.scale;
     q.rotation = screenTurn(e) + fx.spin;
     out.items.push_back(q);

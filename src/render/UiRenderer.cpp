@@ -17,7 +17,8 @@ bool UiRenderer::init(std::string* error) {
   for (int f = 0; f < 3; ++f)
     for (int r = 0; r < 2; ++r) {
       GlProgram& p = programs_[f][r];
-      if (!p.build(vs.c_str(), shaders::uiFragment(static_cast<shaders::UiFill>(f), r).c_str(), error))
+      if (!p.build(vs.c_str(), shaders::uiFragment(static_cast<shaders::UiFill>(f), r).c_str(),
+                   error))
         return false;
       p.use();
       glUniform1i(p.uniform("uTextures"), 0);
@@ -51,8 +52,8 @@ bool UiRenderer::appendText(std::vector<UiVertex>& out, const UiText& t) {
   int wrap = t.wrap ? static_cast<int>(std::floor(t.rect.w)) : 0;
   const TextImage* img = atlas_.find(t.text, size, t.bold, wrap, t.align);
   if (!img) return !atlas_.full();
-  Rect where = placeText(t.rect, static_cast<float>(img->w), static_cast<float>(img->h), t.align,
-                         t.valign);
+  Rect where =
+      placeText(t.rect, static_cast<float>(img->w), static_cast<float>(img->h), t.align, t.valign);
   if (t.shadow.a > 0) {
     Rect s = where;
     s.x += std::round(t.shadowOffset.x);
@@ -70,8 +71,10 @@ GlProgram& UiRenderer::program(Variant v) {
 void UiRenderer::add(Variant v, size_t before) {
   size_t added = vertices_.size() - before;
   if (added == 0) return;
-  if (!runs_.empty() && runs_.back().variant == v) runs_.back().count += added;
-  else runs_.push_back({v, before, added});
+  if (!runs_.empty() && runs_.back().variant == v)
+    runs_.back().count += added;
+  else
+    runs_.push_back({v, before, added});
 }
 
 void UiRenderer::draw(const std::vector<UiItem>& items, int windowW, int windowH,
@@ -120,8 +123,10 @@ void UiRenderer::submit(int windowW, int windowH, bool additive, RenderStats& st
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  if (additive)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex));

@@ -1,8 +1,9 @@
 #pragma once
 // For test and benchmark programs: makes sure an X display is there to open windows on,
 // starting a private Xvfb (software GL) when DISPLAY is not set.
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace ks::render {
 

@@ -95,8 +95,10 @@ void Window::setVsync(bool on) {
 }
 
 void Window::setKeepAwake(bool on) {
-  if (on) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
+  if (on)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 void Window::setFullscreen(bool on) {

@@ -30,8 +30,8 @@ struct WheelPose {
 /// physics step. Destroy it before the world it lives in.
 class CarModel {
  public:
-  CarModel(PhysicsWorld& world, const CarHandling& handling, const Vec3& position, const Quat& rotation,
-           std::uint64_t owner = 0);
+  CarModel(PhysicsWorld& world, const CarHandling& handling, const Vec3& position,
+           const Quat& rotation, std::uint64_t owner = 0);
   ~CarModel();
   CarModel(const CarModel&) = delete;
   CarModel& operator=(const CarModel&) = delete;

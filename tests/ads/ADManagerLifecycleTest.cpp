@@ -141,11 +141,14 @@ TEST_F(AdsTest, StartUpInitialisesThenBuildsNineHiddenViewsInOrderThenTheInterst
       {m->bannerViewTopLeft, "unit/TL", AdSize::Kind::Standard, 320, 50, AdPosition::TopLeft},
       {m->bannerViewTopRight, "unit/TR", AdSize::Kind::Standard, 320, 50, AdPosition::TopRight},
       {m->bannerViewBottomLeft, "unit/BL", AdSize::Kind::Standard, 320, 50, AdPosition::BottomLeft},
-      {m->bannerViewBottomRight, "unit/BR", AdSize::Kind::Standard, 320, 50, AdPosition::BottomRight},
+      {m->bannerViewBottomRight, "unit/BR", AdSize::Kind::Standard, 320, 50,
+       AdPosition::BottomRight},
       {m->bannerViewTopLeftLarge, "unit/TL", AdSize::Kind::Custom, 280, 250, AdPosition::TopLeft},
       {m->bannerViewTopRightLarge, "unit/TR", AdSize::Kind::Custom, 280, 250, AdPosition::TopRight},
-      {m->bannerViewBottomLeftLarge, "unit/BL", AdSize::Kind::Custom, 280, 250, AdPosition::BottomLeft},
-      {m->bannerViewBottomRightLarge, "unit/BR", AdSize::Kind::Custom, 280, 250, AdPosition::BottomRight},
+      {m->bannerViewBottomLeftLarge, "unit/BL", AdSize::Kind::Custom, 280, 250,
+       AdPosition::BottomLeft},
+      {m->bannerViewBottomRightLarge, "unit/BR", AdSize::Kind::Custom, 280, 250,
+       AdPosition::BottomRight},
   };
   ASSERT_EQ(sdk().banners().size(), 9u);
   for (size_t i = 0; i < 9; ++i) {
@@ -167,7 +170,8 @@ TEST_F(AdsTest, StartUpInitialisesThenBuildsNineHiddenViewsInOrderThenTheInterst
   ASSERT_EQ(calls.size(), 1u + 9 * 3 + 2);
   EXPECT_EQ(calls[0].rfind("initialise ", 0), 0u);
   for (size_t i = 0; i < 9; ++i) {
-    EXPECT_EQ(calls[1 + 3 * i].rfind("createBanner " + std::to_string(i), 0), 0u) << calls[1 + 3 * i];
+    EXPECT_EQ(calls[1 + 3 * i].rfind("createBanner " + std::to_string(i), 0), 0u)
+        << calls[1 + 3 * i];
     EXPECT_EQ(calls[2 + 3 * i], "loadBanner " + std::to_string(i)) << "an empty request";
     EXPECT_EQ(calls[3 + 3 * i], "hideBanner " + std::to_string(i));
   }

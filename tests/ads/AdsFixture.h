@@ -30,7 +30,8 @@ inline BuildSettings adTestSettings() {
   s.privacyPage1 = "https://example.org/privacy";
   s.privacyPage2 = "https://example.org/privacy-ads";
   for (int i = 0; i < 6; ++i)
-    s.siblingGame[size_t(i)] = "https://store.example.org/app?id=org.example.game" + std::to_string(i);
+    s.siblingGame[size_t(i)] =
+        "https://store.example.org/app?id=org.example.game" + std::to_string(i);
   s.adAppId = "ca-app-pub-0000000000000000~0000000000";
   s.adUnitTopLeft = "unit/TL";
   s.adUnitTopRight = "unit/TR";
@@ -48,10 +49,15 @@ class AdCaller : public Script {
   std::vector<std::string> onCreateRequests;
   std::vector<std::string> onStartRequests;
   std::vector<bool> sawManager;  // per request: Instance() returned a manager
-  std::vector<std::string> keysSeen;  // per frame: held keys joined, "back" when the back key was held
+  std::vector<std::string>
+      keysSeen;  // per frame: held keys joined, "back" when the back key was held
 
-  void onCreate() override { for (auto& r : onCreateRequests) Request(r); }
-  void onStart() override { for (auto& r : onStartRequests) Request(r); }
+  void onCreate() override {
+    for (auto& r : onCreateRequests) Request(r);
+  }
+  void onStart() override {
+    for (auto& r : onStartRequests) Request(r);
+  }
   void onFrame() override {
     std::string k;
     for (auto& key : runtime().input().keysHeld) k += key + " ";
@@ -62,8 +68,10 @@ class AdCaller : public Script {
     ADManager* m = ADManager::Instance();
     sawManager.push_back(m != nullptr);
     if (!m) return;
-    if (const OperationInfo* op = m->type().operation(name)) op->call(*m, "");
-    else ADD_FAILURE() << "ADManager has no request " << name;
+    if (const OperationInfo* op = m->type().operation(name))
+      op->call(*m, "");
+    else
+      ADD_FAILURE() << "ADManager has no request " << name;
   }
   static void describe(ClassBuilder<AdCaller>& c) {
     c.field("label", &AdCaller::label)

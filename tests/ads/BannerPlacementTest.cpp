@@ -64,7 +64,8 @@ TEST_F(AdsTest, ShowingAShownBannerOrHidingAHiddenOneChangesNothing) {
   int visibleTopLeft = 0;
   Entity* layer = rt->findPath("/ADManager/AdLayer/Banners");
   for (size_t i = 0; i < layer->childCount(); ++i)
-    visibleTopLeft += layer->child(i).name().rfind("TopLeft", 0) == 0 && layer->child(i).activeInScene();
+    visibleTopLeft +=
+        layer->child(i).name().rfind("TopLeft", 0) == 0 && layer->child(i).activeInScene();
   EXPECT_EQ(visibleTopLeft, 1) << "one visible banner";
   m->HideBannerTopRight();  // already hidden
   frames(1);
@@ -91,12 +92,18 @@ TEST_F(AdsTest, EveryShowAndHideRequestReachesItsOwnView) {
       {"ShowBannerSmart", "HideBannerSmart", &ADManager::bannerViewSmart, "Smart"},
       {"ShowBannerTopLeft", "HideBannerTopLeft", &ADManager::bannerViewTopLeft, "TopLeft"},
       {"ShowBannerTopRight", "HideBannerTopRight", &ADManager::bannerViewTopRight, "TopRight"},
-      {"ShowBannerBottomLeft", "HideBannerBottomLeft", &ADManager::bannerViewBottomLeft, "BottomLeft"},
-      {"ShowBannerBottomRight", "HideBannerBottomRight", &ADManager::bannerViewBottomRight, "BottomRight"},
-      {"ShowBannerTopLeftLarge", "HideBannerTopLeftLarge", &ADManager::bannerViewTopLeftLarge, "TopLeftLarge"},
-      {"ShowBannerTopRightLarge", "HideBannerTopRightLarge", &ADManager::bannerViewTopRightLarge, "TopRightLarge"},
-      {"ShowBannerBottomLeftLarge", "HideBannerBottomLeftLarge", &ADManager::bannerViewBottomLeftLarge, "BottomLeftLarge"},
-      {"ShowBannerBottomRightLarge", "HideBannerBottomRightLarge", &ADManager::bannerViewBottomRightLarge, "BottomRightLarge"},
+      {"ShowBannerBottomLeft", "HideBannerBottomLeft", &ADManager::bannerViewBottomLeft,
+       "BottomLeft"},
+      {"ShowBannerBottomRight", "HideBannerBottomRight", &ADManager::bannerViewBottomRight,
+       "BottomRight"},
+      {"ShowBannerTopLeftLarge", "HideBannerTopLeftLarge", &ADManager::bannerViewTopLeftLarge,
+       "TopLeftLarge"},
+      {"ShowBannerTopRightLarge", "HideBannerTopRightLarge", &ADManager::bannerViewTopRightLarge,
+       "TopRightLarge"},
+      {"ShowBannerBottomLeftLarge", "HideBannerBottomLeftLarge",
+       &ADManager::bannerViewBottomLeftLarge, "BottomLeftLarge"},
+      {"ShowBannerBottomRightLarge", "HideBannerBottomRightLarge",
+       &ADManager::bannerViewBottomRightLarge, "BottomRightLarge"},
   };
   AdCaller* c = caller("/Menu");
   for (const Case& k : cases) {

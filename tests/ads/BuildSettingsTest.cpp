@@ -73,8 +73,10 @@ TEST(BuildSettingsTest, ABadOrMissingValueIsAnErrorNamingTheFileAndTheSetting) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key);
     nlohmann::json j = validSettings();
-    if (k.value.is_null()) j.erase(k.key);
-    else j[k.key] = k.value;
+    if (k.value.is_null())
+      j.erase(k.key);
+    else
+      j[k.key] = k.value;
     try {
       parseBuildSettings(j.dump(), "/data/settings.json");
       ADD_FAILURE() << "accepted";

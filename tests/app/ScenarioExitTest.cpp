@@ -51,11 +51,12 @@ TEST(ExitStatus, ReportsSuccessFailedExpectationsAndBadInput) {
       {"bad size", "--size 12by7", 2, "--size"},
       {"unknown scene", "--headless --scene Nowhere --frames 1", 2, "Nowhere"},
       {"passing scenario",
-       "--headless --scenario " + scenarioFile("pass.scn", "scene runner-scene.json\nframes 2\n"), 0,
-       "scenario passed"},
+       "--headless --scenario " + scenarioFile("pass.scn", "scene runner-scene.json\nframes 2\n"),
+       0, "scenario passed"},
       {"failed expectation names the line and what was seen",
        "--headless --scenario " +
-           scenarioFile("fail.scn", "scene runner-scene.json\n# comment\nexpect active /Canvas/Panel\n"),
+           scenarioFile("fail.scn",
+                        "scene runner-scene.json\n# comment\nexpect active /Canvas/Panel\n"),
        1, "fail.scn:3: expect active /Canvas/Panel: '/Canvas/Panel' is inactive"},
       {"pressing an inactive button fails",
        "--headless --scenario " +

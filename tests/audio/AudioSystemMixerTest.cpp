@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>

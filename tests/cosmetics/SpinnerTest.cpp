@@ -19,7 +19,8 @@ TEST(Spinner, TurnsItsObjectAStepEveryFrameEvenWithTimeStopped) {
   FILE* f = std::fopen(file.c_str(), "w");
   std::fputs(R"({"objects": [
       {"name": "Fast", "rotation": [0, 10, 0], "components": [{"type": "Wheels"}]},
-      {"name": "Slow", "components": [{"type": "Wheelss"}]}]})", f);
+      {"name": "Slow", "components": [{"type": "Wheelss"}]}]})",
+             f);
   std::fclose(f);
   ASSERT_TRUE(rt.enterSceneFile(file, "Spin"));
   rt.setTimeScale(0);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,7 +34,10 @@ class Recorder : public Script {
 
   void note(const std::string& what) { calls().push_back(label + ":" + what); }
   void onCreate() override { note("create"); }
-  void onStart() override { ++starts; note("start"); }
+  void onStart() override {
+    ++starts;
+    note("start");
+  }
   void onFrame() override { note("frame"); }
   void onPhysicsStep() override { note("step"); }
   void onEnabled() override { note("enabled"); }
@@ -44,7 +46,10 @@ class Recorder : public Script {
     note("enter " + o.name());
     if (destroyOtherOnZone) runtime().destroy(o);
   }
-  void Ping() { ++pings; note("ping"); }
+  void Ping() {
+    ++pings;
+    note("ping");
+  }
   void Say(const std::string& s) { note("say " + s); }
   Sequence Waiter() {
     note("waiting");
@@ -79,7 +84,9 @@ class Trickster : public Script {
     if (onCreateDo == "keep") runtime().keepAcrossLoads(entity());
     if (onCreateDo == "hide") entity().setActive(false);
   }
-  static void describe(ClassBuilder<Trickster>& c) { c.field("onCreateDo", &Trickster::onCreateDo); }
+  static void describe(ClassBuilder<Trickster>& c) {
+    c.field("onCreateDo", &Trickster::onCreateDo);
+  }
 };
 
 /// A script with a required reference, for loader errors.
@@ -111,9 +118,7 @@ class EngineTest : public ::testing::Test {
     rt.reset();
     std::filesystem::remove_all(dir);
   }
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   /// Writes the build list and scenes {name: json} and starts a runtime.
   void start(const std::vector<std::pair<std::string, std::string>>& scenes) {
     std::string list = "{\"scenes\": [";
@@ -150,8 +155,8 @@ inline std::string recorderScene(const std::vector<std::pair<std::string, bool>>
                                  const std::string& extra = "") {
   std::string s = "{\"objects\": [";
   for (size_t i = 0; i < objs.size(); ++i) {
-    s += (i ? "," : "") + std::string("{\"name\": \"") + objs[i].first + "\", \"active\": " +
-         (objs[i].second ? "true" : "false") +
+    s += (i ? "," : "") + std::string("{\"name\": \"") + objs[i].first +
+         "\", \"active\": " + (objs[i].second ? "true" : "false") +
          ", \"components\": [{\"type\": \"Recorder\", \"label\": \"" + objs[i].first + "\"}]}";
   }
   return s + extra + "]}";

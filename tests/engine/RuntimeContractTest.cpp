@@ -55,7 +55,7 @@ TEST_F(EngineTest, WaitsRunInScaledGameTime) {
   rt->setTimeScale(0.01);
   recorder("/A")->startSequence("Waiter");
   EXPECT_EQ(countCalls("A:waiting"), 1u);  // runs at once up to its first wait
-  frames(60 * 99);                          // 99 s of real time = 0.99 s of game time
+  frames(60 * 99);                         // 99 s of real time = 0.99 s of game time
   EXPECT_EQ(countCalls("A:waited"), 0u);
   frames(60 * 2);
   EXPECT_EQ(countCalls("A:waited"), 1u);
@@ -239,15 +239,18 @@ namespace ks::test {
 std::string tricksterScene(const std::string& what) {
   return R"({"objects": [
     {"name": "A", "components": [{"type": "Recorder", "label": "A"}]},
-    {"name": "T", "components": [{"type": "Trickster", "onCreateDo": ")" + what + R"("},
+    {"name": "T", "components": [{"type": "Trickster", "onCreateDo": ")" +
+         what + R"("},
        {"type": "Recorder", "label": "T"}],
      "children": [{"name": "Kid", "components": [{"type": "Recorder", "label": "Kid"}]}]},
     {"name": "B", "components": [{"type": "Recorder", "label": "B"}]}]})";
 }
 
 TEST_F(EngineTest, CreationCallsMayDestroyKeepOrHideTheirOwnObject) {
-  start({{"Destroy", tricksterScene("destroy")}, {"Keep", tricksterScene("keep")},
-         {"Hide", tricksterScene("hide")}, {"Other", recorderScene({{"C", true}})}});
+  start({{"Destroy", tricksterScene("destroy")},
+         {"Keep", tricksterScene("keep")},
+         {"Hide", tricksterScene("hide")},
+         {"Other", recorderScene({{"C", true}})}});
 
   ASSERT_TRUE(rt->enterSceneNow("Destroy"));
   EXPECT_NE(rt->findPath("/T"), nullptr) << "released at the end of the frame, not mid-entry";

@@ -1,5 +1,4 @@
 #include "EngineFixture.h"
-
 #include "engine/SceneBuilder.h"
 
 namespace ks::test {
@@ -38,32 +37,38 @@ INSTANTIATE_TEST_SUITE_P(
     Loader, SceneErrors,
     ::testing::Values(
         BadScene{"unknown type", R"({"objects": [{"name": "P", "children": [{"name": "Q",
-            "components": [{"type": "Nope"}]}]}]})", "scenes/Bad.json", "/P/Q", "type"},
+            "components": [{"type": "Nope"}]}]}]})",
+                 "scenes/Bad.json", "/P/Q", "type"},
         BadScene{"unknown field", R"({"objects": [{"name": "P", "components": [
-            {"type": "Text", "colour": [1, 0, 0]}]}]})", "scenes/Bad.json", "/P", "Text.colour"},
+            {"type": "Text", "colour": [1, 0, 0]}]}]})",
+                 "scenes/Bad.json", "/P", "Text.colour"},
         BadScene{"wrong value type", R"({"objects": [{"name": "P", "components": [
-            {"type": "Needy", "panel": "/P", "count": "three"}]}]})", "scenes/Bad.json", "/P",
-                 "Needy.count"},
+            {"type": "Needy", "panel": "/P", "count": "three"}]}]})",
+                 "scenes/Bad.json", "/P", "Needy.count"},
         BadScene{"missing required reference", R"({"objects": [{"name": "P", "components": [
-            {"type": "Needy"}]}]})", "scenes/Bad.json", "/P", "Needy.panel"},
+            {"type": "Needy"}]}]})",
+                 "scenes/Bad.json", "/P", "Needy.panel"},
         BadScene{"reference to no object", R"({"objects": [{"name": "P", "components": [
-            {"type": "Needy", "panel": "/Nowhere"}]}]})", "scenes/Bad.json", "/P", "Needy.panel"},
+            {"type": "Needy", "panel": "/Nowhere"}]}]})",
+                 "scenes/Bad.json", "/P", "Needy.panel"},
         BadScene{"reference of the wrong kind", R"({"objects": [{"name": "P", "components": [
             {"type": "Image"}, {"type": "Recorder", "label": "x"}]},
             {"name": "W", "components": [{"type": "Button", "onPress": [
-            {"target": "/P", "call": "Recorder.Nope"}]}]}]})", "scenes/Bad.json", "/W",
-                 "Button.onPress[0]"},
+            {"target": "/P", "call": "Recorder.Nope"}]}]}]})",
+                 "scenes/Bad.json", "/W", "Button.onPress[0]"},
         BadScene{"unknown object field", R"({"objects": [{"name": "P", "postion": [0, 0, 0]}]})",
                  "scenes/Bad.json", "/P", "postion"},
         BadScene{"bad prefab override", R"({"objects": [{"name": "P", "prefab": "prefabs/box",
-            "set": {"Lid:Collider.size": [1, 1, 1]}}]})", "scenes/Bad.json", "/P", "set"},
+            "set": {"Lid:Collider.size": [1, 1, 1]}}]})",
+                 "scenes/Bad.json", "/P", "set"},
         BadScene{"error inside a prefab names the prefab", R"({"objects": [{"name": "P",
             "prefab": "prefabs/box", "set": {"Lid:MeshRenderer.color": "red"}}]})",
                  "prefabs/box.json", "/P/Lid", "MeshRenderer.color"},
         BadScene{"missing prefab", R"({"objects": [{"name": "P", "prefab": "prefabs/none"}]})",
                  "prefabs/none.json", "", ""},
         BadScene{"prefab path escaping the assets", R"({"objects": [{"name": "P",
-            "prefab": "../../etc/passwd"}]})", "scenes/Bad.json", "/P", "prefab"},
+            "prefab": "../../etc/passwd"}]})",
+                 "scenes/Bad.json", "/P", "prefab"},
         BadScene{"not JSON", "{\"objects\": [", "scenes/Bad.json", "", ""}));
 
 TEST_F(EngineTest, PrefabsAreIncludedWithOverridesAndRelativeReferences) {
@@ -83,7 +88,8 @@ TEST_F(EngineTest, PrefabsAreIncludedWithOverridesAndRelativeReferences) {
   EXPECT_FALSE(rt->findPath("/First/Label")->activeSelf());
   EXPECT_EQ(rt->findPath("/Second/Label")->get<Text>()->text, "default");
   // Each instance's relative reference points into itself.
-  EXPECT_EQ(rt->findPath("/Second/Brain")->get<Needy>()->panel.get(), rt->findPath("/Second/Label"));
+  EXPECT_EQ(rt->findPath("/Second/Brain")->get<Needy>()->panel.get(),
+            rt->findPath("/Second/Label"));
   EXPECT_EQ(rt->findPath("/First/Brain")->get<Needy>()->panel.get(), rt->findPath("/First/Label"));
 }
 

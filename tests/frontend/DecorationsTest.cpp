@@ -90,9 +90,11 @@ TEST_F(Decorations, HidingTheStoryDoesNotRestartIt) {
 
 TEST_F(Decorations, UnitsOfUtf8Text) {
   EXPECT_EQ(AutoType::unitsOf("ab").size(), 2u);
-  EXPECT_EQ(AutoType::unitsOf("\xC3\xA9").size(), 1u);           // é
-  EXPECT_EQ(AutoType::unitsOf("\xF0\x9F\x98\x80").size(), 2u);   // one pair
-  EXPECT_EQ(AutoType::unitsOf("\xFF" "a"), std::u16string(u"\uFFFDa"));  // a stray byte
+  EXPECT_EQ(AutoType::unitsOf("\xC3\xA9").size(), 1u);          // é
+  EXPECT_EQ(AutoType::unitsOf("\xF0\x9F\x98\x80").size(), 2u);  // one pair
+  EXPECT_EQ(AutoType::unitsOf("\xFF"
+                              "a"),
+            std::u16string(u"\uFFFDa"));  // a stray byte
 }
 
 TEST_F(Decorations, ArrowsShowTheirFramesInTurn) {
@@ -100,7 +102,10 @@ TEST_F(Decorations, ArrowsShowTheirFramesInTurn) {
     int shown = 0, which = 0;
     const char* names[] = {"One", "Two", "Three"};
     for (int i = 0; i < 3; ++i)
-      if (active(std::string("/Arrows/") + names[i])) { ++shown; which = i + 1; }
+      if (active(std::string("/Arrows/") + names[i])) {
+        ++shown;
+        which = i + 1;
+      }
     return shown == 1 ? which : -shown;
   };
   std::vector<int> seen;
@@ -161,7 +166,8 @@ TEST_F(Decorations, LevelGroupOfTheChosenMissionOnly) {
     SCOPED_TRACE(c.levelNo);
     MainMenu::levelNo = c.levelNo;
     script<LevelSeletion>("/Groups").selectLevel();
-    for (int g = 1; g <= 5; ++g) EXPECT_EQ(active("/Groups/G" + std::to_string(g)), g == c.shown) << g;
+    for (int g = 1; g <= 5; ++g)
+      EXPECT_EQ(active("/Groups/G" + std::to_string(g)), g == c.shown) << g;
   }
 }
 

@@ -55,7 +55,8 @@ class Frontend : public ::testing::Test {
   void enter(const std::string& scene) { ASSERT_TRUE(rt_->enterSceneNow(scene)) << lastLog(); }
   /// Enters a scene file of tests/frontend/data (not in the build).
   void enterData(const std::string& file) {
-    auto rel = std::filesystem::relative(std::string(KERBSIDE_TEST_DIR) + "/frontend/data/" + file, rt_->assetDir());
+    auto rel = std::filesystem::relative(std::string(KERBSIDE_TEST_DIR) + "/frontend/data/" + file,
+                                         rt_->assetDir());
     ASSERT_TRUE(rt_->enterSceneFile(rel.string(), file)) << lastLog();
   }
   void frames(int n) {
@@ -64,7 +65,8 @@ class Frontend : public ::testing::Test {
   /// Runs frames until `seconds` of game time have passed (the time scale must not be 0).
   void gameSeconds(double seconds) {
     double until = rt_->clock().time + seconds;
-    for (int guard = 0; rt_->clock().time + 1e-9 < until && guard < 100000; ++guard) rt_->frame(kFrame);
+    for (int guard = 0; rt_->clock().time + 1e-9 < until && guard < 100000; ++guard)
+      rt_->frame(kFrame);
   }
 
   Entity& at(const std::string& path) {
@@ -99,9 +101,10 @@ class Frontend : public ::testing::Test {
 /// The main menu scene: helpers for its screens (children of /MainMenu by index).
 class MainMenuTest : public Frontend {
  protected:
-  static constexpr const char* kScreens[12] = {
-      "TopShade",     "HomePanel",     "MissionPanel",  "ExitPanel",     "SettingsPanel", "ConsentPanel",
-      "ShowroomPanel", "ModePanel",    "ParkingPanelB", "ParkingPanelA", "LoadingPanelA", "LoadingPanelB"};
+  static constexpr const char* kScreens[12] = {"TopShade",      "HomePanel",     "MissionPanel",
+                                               "ExitPanel",     "SettingsPanel", "ConsentPanel",
+                                               "ShowroomPanel", "ModePanel",     "ParkingPanelB",
+                                               "ParkingPanelA", "LoadingPanelA", "LoadingPanelB"};
 
   MainMenu& menu() { return script<MainMenu>("/MainMenu"); }
   bool shown(int child) { return menu().screen(child).activeInScene(); }

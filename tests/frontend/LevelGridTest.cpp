@@ -95,10 +95,11 @@ TEST_F(Grids, MusicFollowsTheStoredSettingOrTheTitleMenu) {
     int music;
     bool check;
     bool playing;
-  } cases[] = {{1, 0, false, true}, {1, 1, true, false}, {3, 0, false, true}, {3, 1, true, false},
-               {2, 0, false, false}, {2, 1, true, true}};
+  } cases[] = {{1, 0, false, true}, {1, 1, true, false},  {3, 0, false, true},
+               {3, 1, true, false}, {2, 0, false, false}, {2, 1, true, true}};
   for (auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.grid) + "/" + std::to_string(c.music) + "/" + std::to_string(c.check));
+    SCOPED_TRACE(std::to_string(c.grid) + "/" + std::to_string(c.music) + "/" +
+                 std::to_string(c.check));
     prefs().setInt("Music", c.music);
     MainMenu0::musicCheck = c.check;
     openGrid(c.grid);
@@ -154,7 +155,8 @@ TEST_F(Grids, ControlChoiceStoresTheLayoutAndGoesOnTwoSecondsLater) {
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " on grid " + std::to_string(c.grid));
     openGrid(c.grid);
-    std::string panel = c.grid == 2 ? grid(2) + "/ControlPanel" : grid(3) + "/SelectBar/ControlPanel";
+    std::string panel =
+        c.grid == 2 ? grid(2) + "/ControlPanel" : grid(3) + "/SelectBar/ControlPanel";
     if (c.grid == 3) {
       EXPECT_TRUE(press(grid(3) + "/Levels/Grid/Level21"));
     }
@@ -225,9 +227,18 @@ TEST_F(UnlockDisplay, FreshInstallOpensOnlyTheFirstLevels) {
 }
 
 TEST_F(UnlockDisplay, KeysUnlockTheNextLevelOfTheirSet) {
-  for (auto [k, v] : {std::pair{"lvl1", 1}, {"lvl9", 1}, {"lvl10", 1}, {"lvl20", 1}, {"lvl21", 1},
-                      {"lvl34", 1}, {"lvl35", 1}, {"Mode2L1", 1}, {"Mode2L19", 1}, {"Mode2L20", 1},
-                      {"lvl5", 2}, {"Mode2L4", 2}})
+  for (auto [k, v] : {std::pair{"lvl1", 1},
+                      {"lvl9", 1},
+                      {"lvl10", 1},
+                      {"lvl20", 1},
+                      {"lvl21", 1},
+                      {"lvl34", 1},
+                      {"lvl35", 1},
+                      {"Mode2L1", 1},
+                      {"Mode2L19", 1},
+                      {"Mode2L20", 1},
+                      {"lvl5", 2},
+                      {"Mode2L4", 2}})
     prefs().setInt(k, v);
   enter("MainMenu");
   frames(1);

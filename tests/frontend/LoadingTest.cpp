@@ -23,8 +23,8 @@ TEST_F(Loadings, LabelIsTheNearestWholePercentHalvesToEven) {
   struct Case {
     float progress;
     const char* label;
-  } cases[] = {{0, "0 %"}, {0.5f, "50 %"}, {1, "100 %"}, {0.125f, "12 %"}, {0.375f, "38 %"},
-               {0.625f, "62 %"}, {0.3333f, "33 %"}, {0.999f, "100 %"}};
+  } cases[] = {{0, "0 %"},       {0.5f, "50 %"},   {1, "100 %"},      {0.125f, "12 %"},
+               {0.375f, "38 %"}, {0.625f, "62 %"}, {0.3333f, "33 %"}, {0.999f, "100 %"}};
   for (auto& c : cases) EXPECT_EQ(Loading::percentLabel(c.progress), c.label) << c.progress;
 }
 
@@ -128,7 +128,8 @@ TEST_F(Loadings, ProgressOnlyLabelHasAtLeastTwoDigits) {
   struct Case {
     float fill;
     const char* label;
-  } cases[] = {{0, "00%"}, {0.05f, "05%"}, {0.42f, "42%"}, {0.004f, "00%"}, {0.996f, "100%"}, {1, "100%"}};
+  } cases[] = {{0, "00%"},      {0.05f, "05%"},   {0.42f, "42%"},
+               {0.004f, "00%"}, {0.996f, "100%"}, {1, "100%"}};
   for (auto& c : cases) EXPECT_EQ(Loading2::percentLabel(c.fill), c.label) << c.fill;
 }
 

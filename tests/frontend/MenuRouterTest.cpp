@@ -88,13 +88,34 @@ struct Row {
 
 TEST_F(Router, EachCommandFromTheHomePanel) {
   const Row rows[] = {
-      {"play", {6}},         {"select", {1, 7}},  {"backfromcar", {1}}, {"backfrommode", {6}},
-      {"mode1", {1, 9}},     {"mode2", {1, 8}},   {"mode3", {1, 2}},    {"backfromlevel", {1, 7}},
-      {"free", {1, 11}},     {"challenging", {1, 2}}, {"checkpoint", {1, 3}}, {"missions", {1, 5}},
-      {"agree", {1}},        {"setting", {4}},    {"cont", {1}},        {"tilt", {1}},
-      {"steer", {1}},        {"touch", {1}},      {"soundon", {1}},     {"soundoff", {1}},
-      {"exit", {3}},         {"yes", {1}},        {"no", {1}},          {"rateus", {1}},
-      {"more", {1}},         {"policy", {1}},     {"level1", {1, 11}},  {"level20", {1, 11}},
+      {"play", {6}},
+      {"select", {1, 7}},
+      {"backfromcar", {1}},
+      {"backfrommode", {6}},
+      {"mode1", {1, 9}},
+      {"mode2", {1, 8}},
+      {"mode3", {1, 2}},
+      {"backfromlevel", {1, 7}},
+      {"free", {1, 11}},
+      {"challenging", {1, 2}},
+      {"checkpoint", {1, 3}},
+      {"missions", {1, 5}},
+      {"agree", {1}},
+      {"setting", {4}},
+      {"cont", {1}},
+      {"tilt", {1}},
+      {"steer", {1}},
+      {"touch", {1}},
+      {"soundon", {1}},
+      {"soundoff", {1}},
+      {"exit", {3}},
+      {"yes", {1}},
+      {"no", {1}},
+      {"rateus", {1}},
+      {"more", {1}},
+      {"policy", {1}},
+      {"level1", {1, 11}},
+      {"level20", {1, 11}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.cmd);
@@ -294,8 +315,8 @@ TEST_F(Router, LinksOpenTheBuildSettingsPages) {
   menu().ButtonFunction(" ADiconA");
   const auto& s = buildSettings();
   EXPECT_EQ(rt().platform().openedLinks(),
-            (std::vector<std::string>{s.ownStorePage(), s.publisherPage2, s.privacyPage2, s.siblingGame[4],
-                                      s.siblingGame[5]}));
+            (std::vector<std::string>{s.ownStorePage(), s.publisherPage2, s.privacyPage2,
+                                      s.siblingGame[4], s.siblingGame[5]}));
 }
 
 TEST_F(Router, YesQuits) {

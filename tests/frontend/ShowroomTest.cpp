@@ -115,8 +115,8 @@ TEST_F(Showroom, BuyingAtTheExactPriceAndOneCoinShort) {
     int car, coins;
     bool bought;
     int left;
-  } cases[] = {{2, 1500, true, 0},    {2, 1499, false, 1499}, {3, 3000, true, 0},
-               {3, 2999, false, 2999}, {4, 4000, true, 0},     {4, 3999, false, 3999},
+  } cases[] = {{2, 1500, true, 0},      {2, 1499, false, 1499}, {3, 3000, true, 0},
+               {3, 2999, false, 2999},  {4, 4000, true, 0},     {4, 3999, false, 3999},
                {4, 100000, true, 96000}};
   for (auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.car) + " with " + std::to_string(c.coins));
@@ -131,7 +131,10 @@ TEST_F(Showroom, BuyingAtTheExactPriceAndOneCoinShort) {
     std::string key = "car" + std::to_string(c.car - 1);
     EXPECT_EQ(prefs().getInt("coins"), c.left);
     EXPECT_EQ(prefs().getInt(key), c.bought ? 1 : 0);
-    EXPECT_EQ(price(), c.bought ? "OWNED" : std::to_string(c.car == 2 ? 1500 : c.car == 3 ? 3000 : 4000));
+    EXPECT_EQ(price(), c.bought ? "OWNED"
+                                : std::to_string(c.car == 2   ? 1500
+                                                 : c.car == 3 ? 3000
+                                                              : 4000));
     EXPECT_EQ(active(card("Select")), c.bought);
     EXPECT_EQ(active(card(c.car == 2 ? "Buy1" : "Buy2")), !c.bought);
     EXPECT_EQ(active("/MainMenu/ShowroomPanel/Success"), c.bought);
@@ -208,13 +211,15 @@ TEST_F(Showroom, CarModelsAreDistinct) {
       Entity& part = body.child(i);
       auto* m = part.get<MeshRenderer>();
       ASSERT_NE(m, nullptr) << part.path();
-      look += m->mesh + std::to_string(int(part.localScale.x * 10)) + std::to_string(int(part.localScale.y * 10)) +
-              std::to_string(int(m->color.r * 10)) + std::to_string(int(m->color.b * 10)) + ";";
+      look += m->mesh + std::to_string(int(part.localScale.x * 10)) +
+              std::to_string(int(part.localScale.y * 10)) + std::to_string(int(m->color.r * 10)) +
+              std::to_string(int(m->color.b * 10)) + ";";
     }
     looks.push_back(look);
   }
   for (int a = 0; a < 4; ++a)
-    for (int b = a + 1; b < 4; ++b) EXPECT_NE(looks[size_t(a)], looks[size_t(b)]) << a + 1 << " vs " << b + 1;
+    for (int b = a + 1; b < 4; ++b)
+      EXPECT_NE(looks[size_t(a)], looks[size_t(b)]) << a + 1 << " vs " << b + 1;
 }
 
 }  // namespace

@@ -129,8 +129,8 @@ TEST_F(Title, LinksAndPlay) {
   menu().GameLink("x");
   const auto& s = buildSettings();
   EXPECT_EQ(rt().platform().openedLinks(),
-            (std::vector<std::string>{s.ownStorePage(), s.privacyPage1, s.publisherPage1, s.siblingGame[2],
-                                      s.siblingGame[3]}));
+            (std::vector<std::string>{s.ownStorePage(), s.privacyPage1, s.publisherPage1,
+                                      s.siblingGame[2], s.siblingGame[3]}));
   menu().Play();
   frames(1);
   EXPECT_EQ(rt().sceneName(), "ModeSelection");

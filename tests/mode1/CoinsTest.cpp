@@ -18,7 +18,8 @@ TEST(AddCoins, AddsAndStopsAtTheEndsOfTheRange) {
                {INT_MIN + 5, -6, INT_MIN},
                {INT_MIN, INT_MIN, INT_MIN},
                {INT_MAX, INT_MIN, -1}};
-  for (const Case& c : cases) EXPECT_EQ(addCoins(c.balance, c.add), c.sum) << c.balance << " + " << c.add;
+  for (const Case& c : cases)
+    EXPECT_EQ(addCoins(c.balance, c.add), c.sum) << c.balance << " + " << c.add;
   static_assert(addCoins(INT_MAX, 1) == INT_MAX);
 }
 

@@ -89,8 +89,8 @@ TEST_F(Mode1Test, LevelsButtonReturnsToTheFirstSceneAskingForTheModePanel) {
 
 struct NextCase {
   int from;
-  int to;          // levelNo2 afterwards
-  bool backHome;   // build index 0 with GoToMode
+  int to;         // levelNo2 afterwards
+  bool backHome;  // build index 0 with GoToMode
 };
 
 class NextTest : public Mode1Test, public ::testing::WithParamInterface<NextCase> {};

@@ -69,9 +69,7 @@ class Mode1Test : public ::testing::Test {
     EXPECT_TRUE(pred()) << "not reached within " << limit << " s of game time";
     return rt->clock().time;
   }
-  std::string lastLog() const {
-    return rt->log().lines().empty() ? "" : rt->log().lines().back();
-  }
+  std::string lastLog() const { return rt->log().lines().empty() ? "" : rt->log().lines().back(); }
 
   GamePlay1& gp() { return *rt->findComponent<GamePlay1>(); }
   Entity& at(const std::string& path) {

@@ -22,8 +22,8 @@ TEST_F(Mode1Test, TutorialShowsFourSecondsOnTheFirstLevelEverThenNeverAgain) {
 }
 
 struct CarChoice {
-  int stored;   // "CarNum", -1 for never written
-  int driven;   // car object that must be shown
+  int stored;  // "CarNum", -1 for never written
+  int driven;  // car object that must be shown
 };
 
 class CarChoiceTest : public Mode1Test, public ::testing::WithParamInterface<CarChoice> {};
@@ -52,7 +52,8 @@ TEST_F(Mode1Test, EachLevelNumberShowsItsOwnGroupAndLabel) {
   for (int n = 1; n <= 10; ++n) {
     enterLevel(n);
     for (int k = 1; k <= 10; ++k)
-      EXPECT_EQ(active("/Levels/lv" + std::to_string(k)), k == n) << "level " << n << " group " << k;
+      EXPECT_EQ(active("/Levels/lv" + std::to_string(k)), k == n)
+          << "level " << n << " group " << k;
     EXPECT_EQ(text("/Canvas/HUD/LevelBox/Number"), std::to_string(n));
     EXPECT_EQ(gp().targetTime, GamePlay1::levelTargetTime(n));
     // The flare of the shown group is found and hidden until the level is completed.

@@ -15,9 +15,9 @@ TEST(ViewportTest, FractionsFromTheTopBecomeGlPixels) {
   };
   const Case cases[] = {
       {{0, 0, 1, 1}, {0, 0, 1280, 720}},
-      {{0.5f, 0, 0.5f, 0.5f}, {640, 360, 640, 360}},   // top right quarter
-      {{0, 0.5f, 0.5f, 0.5f}, {0, 0, 640, 360}},       // bottom left quarter
-      {{0.75f, 0.75f, 0, 0}, {960, 179, 1, 1}},        // never empty
+      {{0.5f, 0, 0.5f, 0.5f}, {640, 360, 640, 360}},  // top right quarter
+      {{0, 0.5f, 0.5f, 0.5f}, {0, 0, 640, 360}},      // bottom left quarter
+      {{0.75f, 0.75f, 0, 0}, {960, 179, 1, 1}},       // never empty
   };
   for (const Case& c : cases) {
     PixelViewport v = viewportPixels(c.f, 1280, 720);
@@ -50,7 +50,8 @@ TEST(CameraMatricesTest, OrthographicKeepsSizeWithDistance) {
   c.orthographic = true;
   c.orthoHalfHeight = 5;
   CameraMatrices m = cameraMatrices(c, 1000, 500);
-  ClipPoint near = project(m.viewProjection, {0, 5, 10}), far = project(m.viewProjection, {0, 5, 100});
+  ClipPoint near = project(m.viewProjection, {0, 5, 10}),
+            far = project(m.viewProjection, {0, 5, 100});
   EXPECT_NEAR(near.y / near.w, 1, 1e-4f);
   EXPECT_NEAR(far.y / far.w, 1, 1e-4f);
   ClipPoint side = project(m.viewProjection, {10, 0, 10});
@@ -65,8 +66,9 @@ TEST(SkyTest, CornerRaysSpanTheFieldOfView) {
   Vec3 mid = (r.ray[0] + r.ray[1] + r.ray[2] + r.ray[3]) / 4.0f;
   EXPECT_NEAR(dot(normalize(mid), c.rotation.forward()), 1, 1e-5f);
   Vec3 topMid = (r.ray[2] + r.ray[3]) / 2.0f;
-  EXPECT_NEAR(std::atan2(dot(topMid, c.rotation.up()), dot(topMid, c.rotation.forward())) * kRadToDeg,
-              45, 1e-3f);
+  EXPECT_NEAR(
+      std::atan2(dot(topMid, c.rotation.up()), dot(topMid, c.rotation.forward())) * kRadToDeg, 45,
+      1e-3f);
   Vec3 screenRight = c.rotation.right();
   EXPECT_GT(dot(r.ray[1] - r.ray[0], screenRight), 0);
 }
@@ -97,7 +99,8 @@ TEST(SkyTest, LooksAreDistinctAndNightIsDark) {
     }
   }
   auto lum = [](Color c) { return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b; };
-  EXPECT_LT(lum(skyLook(SkyKind::Night).colors.zenith) * 5, lum(skyLook(SkyKind::Noon).colors.zenith));
+  EXPECT_LT(lum(skyLook(SkyKind::Night).colors.zenith) * 5,
+            lum(skyLook(SkyKind::Noon).colors.zenith));
   EXPECT_GT(skyLook(SkyKind::Night).colors.stars, 0);
   EXPECT_EQ(skyLook(SkyKind::Overcast).colors.sunSize, 0) << "no sun through cloud";
   for (SkyKind k : kinds) EXPECT_LT(skyLook(k).light.direction.y, 0) << "light comes from above";

@@ -38,17 +38,28 @@ TEST(KeyMapTest, ScancodesMapToGameKeys) {
     Key key;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_RIGHT, Key::Right},
-      {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_DOWN, Key::Down},
-      {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_A, Key::A},
-      {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_D, Key::D},
-      {SDL_SCANCODE_C, Key::C},           {SDL_SCANCODE_Z, Key::Z},
-      {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_ESCAPE, Key::Escape},
-      {SDL_SCANCODE_AC_BACK, Key::Escape}, {SDL_SCANCODE_RETURN, Key::Enter},
-      {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_1, Key::Num1},
-      {SDL_SCANCODE_9, Key::Num9},        {SDL_SCANCODE_0, Key::Num0},
-      {SDL_SCANCODE_F1, Key::F1},         {SDL_SCANCODE_F12, Key::F12},
-      {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_RCTRL, Key::RightCtrl},
+      {SDL_SCANCODE_LEFT, Key::Left},
+      {SDL_SCANCODE_RIGHT, Key::Right},
+      {SDL_SCANCODE_UP, Key::Up},
+      {SDL_SCANCODE_DOWN, Key::Down},
+      {SDL_SCANCODE_W, Key::W},
+      {SDL_SCANCODE_A, Key::A},
+      {SDL_SCANCODE_S, Key::S},
+      {SDL_SCANCODE_D, Key::D},
+      {SDL_SCANCODE_C, Key::C},
+      {SDL_SCANCODE_Z, Key::Z},
+      {SDL_SCANCODE_SPACE, Key::Space},
+      {SDL_SCANCODE_ESCAPE, Key::Escape},
+      {SDL_SCANCODE_AC_BACK, Key::Escape},
+      {SDL_SCANCODE_RETURN, Key::Enter},
+      {SDL_SCANCODE_KP_ENTER, Key::Enter},
+      {SDL_SCANCODE_1, Key::Num1},
+      {SDL_SCANCODE_9, Key::Num9},
+      {SDL_SCANCODE_0, Key::Num0},
+      {SDL_SCANCODE_F1, Key::F1},
+      {SDL_SCANCODE_F12, Key::F12},
+      {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+      {SDL_SCANCODE_RCTRL, Key::RightCtrl},
       {SDL_SCANCODE_CAPSLOCK, Key::Unknown},
   };
   for (const Case& c : cases)
@@ -152,7 +163,8 @@ TEST(DeadZoneTest, CentreIsStillAndEdgesReachOne) {
     float in, out;
   };
   const Case cases[] = {{0, 0}, {0.1f, 0}, {-0.15f, 0}, {1, 1}, {-1, -1}, {0.575f, 0.5f}};
-  for (const Case& c : cases) EXPECT_NEAR(InputCollector::applyDeadZone(c.in), c.out, 1e-5f) << c.in;
+  for (const Case& c : cases)
+    EXPECT_NEAR(InputCollector::applyDeadZone(c.in), c.out, 1e-5f) << c.in;
 }
 
 // A virtual controller plugged in, moved and pulled out again, through SDL itself.
@@ -202,11 +214,16 @@ TEST(WindowSizeTest, ParsesWidthByHeight) {
     bool ok;
     int w, h;
   };
-  const Case cases[] = {{"1280x720", true, 1280, 720}, {"640X480", true, 640, 480},
-                        {"1280", false, 0, 0},        {"x720", false, 0, 0},
-                        {"1280x", false, 0, 0},       {"12a0x720", false, 0, 0},
-                        {"1280x720x3", false, 0, 0},  {"10x10", false, 0, 0},
-                        {"-1280x720", false, 0, 0},   {"99999x720", false, 0, 0},
+  const Case cases[] = {{"1280x720", true, 1280, 720},
+                        {"640X480", true, 640, 480},
+                        {"1280", false, 0, 0},
+                        {"x720", false, 0, 0},
+                        {"1280x", false, 0, 0},
+                        {"12a0x720", false, 0, 0},
+                        {"1280x720x3", false, 0, 0},
+                        {"10x10", false, 0, 0},
+                        {"-1280x720", false, 0, 0},
+                        {"99999x720", false, 0, 0},
                         {"", false, 0, 0}};
   for (const Case& c : cases) {
     int w = 0, h = 0;

@@ -52,7 +52,8 @@ TEST_P(ClosedMeshTest, IsWatertight) {
   // Every edge (by position) is used once in each direction.
   MeshData m = buildMesh(GetParam().kind);
   auto key = [](const Vec3& p) {
-    return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+    return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                           std::lround(p.z * 1e4f));
   };
   std::map<std::pair<decltype(key(Vec3{})), decltype(key(Vec3{}))>, int> edges;
   for (size_t t = 0; t < m.indices.size() / 3; ++t)
@@ -87,11 +88,12 @@ TEST_P(ClosedMeshTest, FillsItsUnitBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ClosedMeshTest,
-    ::testing::Values(ClosedCase{MeshKind::Box, "Box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                      ClosedCase{MeshKind::Cylinder, "Cylinder", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                      ClosedCase{MeshKind::Cone, "Cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                      ClosedCase{MeshKind::Sphere, "Sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                      ClosedCase{MeshKind::Wedge, "Wedge", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}),
+    ::testing::Values(
+        ClosedCase{MeshKind::Box, "Box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        ClosedCase{MeshKind::Cylinder, "Cylinder", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        ClosedCase{MeshKind::Cone, "Cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        ClosedCase{MeshKind::Sphere, "Sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        ClosedCase{MeshKind::Wedge, "Wedge", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlatMeshTest, PlaneAndDiscFaceUpAtZeroHeight) {

@@ -39,7 +39,8 @@ class SceneDrawerTest : public ::testing::Test {
   void enterUi(const std::string& children, const std::string& more = "") {
     enter(R"({"objects": [)" + more +
           R"({"name": "Canvas", "components": [{"type": "Canvas", "referenceSize": [1280, 720]}],
-              "children": [)" + children + "]}]}");
+              "children": [)" +
+          children + "]}]}");
   }
   void draw(int w = 1280, int h = 720) { drawer.build(*rt, w, h, list); }
   const Rect& rectOf(const std::string& path) {
@@ -244,7 +245,8 @@ TEST_F(SceneDrawerTest, PanelsAboveAButtonShieldIt) {
   EXPECT_EQ(UiInput::hitTest(drawer.ui().hits, 150, 150), nullptr);
   rt->findPath("/Canvas/Overlay")->setActive(false);
   draw();
-  EXPECT_EQ(UiInput::hitTest(drawer.ui().hits, 150, 150), rt->findPath("/Canvas/Close")->get<Button>());
+  EXPECT_EQ(UiInput::hitTest(drawer.ui().hits, 150, 150),
+            rt->findPath("/Canvas/Close")->get<Button>());
 }
 
 TEST_F(SceneDrawerTest, AnimatorsMoveScaleFadeAndSpinWhileEnabled) {
@@ -264,7 +266,8 @@ TEST_F(SceneDrawerTest, AnimatorsMoveScaleFadeAndSpinWhileEnabled) {
   EXPECT_GT(quadAt(1)->color.a, 0.3f);
   EXPECT_LT(quadAt(1)->color.a, 0.7f) << "half faded in at speed 2";
   EXPECT_NEAR(rectOf("/Canvas/Pulse").w, 120, 1) << "a quarter cycle: full pulse";
-  EXPECT_NEAR(rectOf("/Canvas/Pulse").x + rectOf("/Canvas/Pulse").w / 2, 640, 1e-3f) << "about its centre";
+  EXPECT_NEAR(rectOf("/Canvas/Pulse").x + rectOf("/Canvas/Pulse").w / 2, 640, 1e-3f)
+      << "about its centre";
   EXPECT_NEAR(quadAt(3)->rotation, 45, 1);
   for (int i = 0; i < 60; ++i) rt->frame(1.0 / 60);
   draw();

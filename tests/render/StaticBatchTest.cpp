@@ -43,7 +43,8 @@ TEST_F(StaticBatchTest, ThreeHundredPiecesGiveTwoBuffers) {
   std::vector<MeshItem> items;
   for (int i = 0; i < 300; ++i) {
     MeshItem m = piece(static_cast<MeshKind>(i % 5), {float(i % 20) * 3, 0, float(i / 20) * 3});
-    m.texture = static_cast<TextureKind>(i % 4 == 3 ? 4 : i % 4);  // none, asphalt, stripes, checker
+    m.texture =
+        static_cast<TextureKind>(i % 4 == 3 ? 4 : i % 4);  // none, asphalt, stripes, checker
     items.push_back(m);
   }
   StaticBatch b = mergeStatic(items, meshes);

@@ -47,8 +47,10 @@ TEST(TextureLookTest, StripesAreOrangeAndWhiteInEqualShare) {
   for (int y = 0; y < kTextureSize; ++y)
     for (int x = 0; x < kTextureSize; ++x) {
       Px p = at(t, x, y);
-      if (p.r > 200 && p.g > 80 && p.g < 160 && p.b < 60) ++orange;
-      else if (p.r > 230 && p.g > 230 && p.b > 230) ++white;
+      if (p.r > 200 && p.g > 80 && p.g < 160 && p.b < 60)
+        ++orange;
+      else if (p.r > 230 && p.g > 230 && p.b > 230)
+        ++white;
     }
   const int total = kTextureSize * kTextureSize;
   EXPECT_EQ(orange + white, total);
@@ -97,7 +99,8 @@ TEST(TextureLookTest, GrainTexturesTileWithoutASeam) {
       }
       return d;
     };
-    long wrap = colDiff(kTextureSize - 1, 0), inner = colDiff(kTextureSize / 2 - 1, kTextureSize / 2);
+    long wrap = colDiff(kTextureSize - 1, 0),
+         inner = colDiff(kTextureSize / 2 - 1, kTextureSize / 2);
     EXPECT_LT(wrap, inner * 2 + kTextureSize * 6) << static_cast<int>(k);
   }
 }

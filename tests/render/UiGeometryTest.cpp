@@ -41,12 +41,12 @@ TEST(UiQuadTest, FillsTrimTheRightSide) {
   };
   const Case cases[] = {
       {quad(1, FillMethod::Horizontal), {100, 50, 300, 130}},
-      {quad(0.25f, FillMethod::Horizontal), {100, 50, 150, 130}},          // from the left
-      {quad(0.25f, FillMethod::Horizontal, true), {250, 50, 300, 130}},    // from the right
-      {quad(0.5f, FillMethod::Vertical), {100, 90, 300, 130}},             // from the bottom
-      {quad(0.5f, FillMethod::Vertical, true), {100, 50, 300, 90}},        // from the top
-      {quad(1, FillMethod::Radial360), {100, 50, 300, 130}},               // full circle
-      {quad(3, FillMethod::Horizontal), {100, 50, 300, 130}},              // clamped
+      {quad(0.25f, FillMethod::Horizontal), {100, 50, 150, 130}},        // from the left
+      {quad(0.25f, FillMethod::Horizontal, true), {250, 50, 300, 130}},  // from the right
+      {quad(0.5f, FillMethod::Vertical), {100, 90, 300, 130}},           // from the bottom
+      {quad(0.5f, FillMethod::Vertical, true), {100, 50, 300, 90}},      // from the top
+      {quad(1, FillMethod::Radial360), {100, 50, 300, 130}},             // full circle
+      {quad(3, FillMethod::Horizontal), {100, 50, 300, 130}},            // clamped
   };
   for (const Case& c : cases) {
     std::vector<UiVertex> v;
@@ -78,7 +78,8 @@ float area(const std::vector<UiVertex>& v) {
   float a = 0;
   for (size_t i = 0; i + 2 < v.size(); i += 3)
     a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) -
-                   (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) * 0.5f;
+                   (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) *
+         0.5f;
   return a;
 }
 
@@ -86,14 +87,14 @@ TEST(UiQuadTest, RadialFillShowsTheSectorClockwiseFromTheTop) {
   struct Case {
     float fill;
     bool reversed;
-    float area;         ///< share of the whole quad
-    Bounds local;       ///< bounds in the quad's own 0..1 coordinates
+    float area;    ///< share of the whole quad
+    Bounds local;  ///< bounds in the quad's own 0..1 coordinates
   };
   const Case cases[] = {
-      {0.25f, false, 0.25f, {0.5f, 0, 1, 0.5f}},   // the top right quarter
-      {0.25f, true, 0.25f, {0, 0, 0.5f, 0.5f}},    // anticlockwise: top left
-      {0.5f, false, 0.5f, {0.5f, 0, 1, 1}},        // the right half
-      {0.125f, false, 0.125f, {0.5f, 0, 1, 0.5f}}, // up to the top right corner
+      {0.25f, false, 0.25f, {0.5f, 0, 1, 0.5f}},    // the top right quarter
+      {0.25f, true, 0.25f, {0, 0, 0.5f, 0.5f}},     // anticlockwise: top left
+      {0.5f, false, 0.5f, {0.5f, 0, 1, 1}},         // the right half
+      {0.125f, false, 0.125f, {0.5f, 0, 1, 0.5f}},  // up to the top right corner
       {0.75f, true, 0.75f, {0, 0, 1, 1}},
   };
   for (const Case& c : cases) {
@@ -166,8 +167,10 @@ TEST(TextPlacementTest, AlignsInsideTheRectOnWholePixels) {
   };
   const Rect r{10, 20, 200, 50};
   const Case cases[] = {
-      {HAlign::Left, VAlign::Top, 10, 20},       {HAlign::Centre, VAlign::Centre, 60, 35},
-      {HAlign::Right, VAlign::Bottom, 110, 50},  {HAlign::Centre, VAlign::Top, 60, 20},
+      {HAlign::Left, VAlign::Top, 10, 20},
+      {HAlign::Centre, VAlign::Centre, 60, 35},
+      {HAlign::Right, VAlign::Bottom, 110, 50},
+      {HAlign::Centre, VAlign::Top, 60, 20},
   };
   for (const Case& c : cases) {
     Rect p = placeText(r, 100, 20, c.h, c.v);

@@ -1,7 +1,6 @@
 // Draws real frames in a window (a private Xvfb when no display is set) and checks pixels.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -200,8 +199,9 @@ TEST_F(WindowRenderTest, ScreenshotShowsSkyBoxPanelAndText) {
 TEST_F(WindowRenderTest, ThreeHundredStaticPiecesTakeFewDrawCallsAndMergeOnce) {
   DrawList d = baseScene();
   for (int i = 0; i < 300; ++i) {
-    MeshItem m = item(static_cast<MeshKind>(i % 5), {float(i % 20) * 3 - 30, 0.5f, float(i / 20) * 3},
-                      {1, 1, 1}, {0.8f, 0.8f, 0.8f, 1}, true);
+    MeshItem m =
+        item(static_cast<MeshKind>(i % 5), {float(i % 20) * 3 - 30, 0.5f, float(i / 20) * 3},
+             {1, 1, 1}, {0.8f, 0.8f, 0.8f, 1}, true);
     m.texture = static_cast<TextureKind>(i % 6);
     m.staticId = static_cast<uint32_t>(i + 1);
     d.meshes.push_back(m);
@@ -215,7 +215,8 @@ TEST_F(WindowRenderTest, ThreeHundredStaticPiecesTakeFewDrawCallsAndMergeOnce) {
   EXPECT_LE(renderer_->stats().drawCalls, 4) << "opaque batch, blended batch, sky";
   frame(d);
   frame(d);
-  EXPECT_EQ(renderer_->stats().staticMerges, merges + 1) << "unchanged statics are not merged again";
+  EXPECT_EQ(renderer_->stats().staticMerges, merges + 1)
+      << "unchanged statics are not merged again";
   d.meshes.pop_back();
   d.staticVersion = staticContentHash(d.meshes);
   frame(d);
@@ -227,8 +228,8 @@ TEST_F(WindowRenderTest, DynamicItemsOfOneMeshShareAnInstancedDraw) {
   DrawList d = baseScene();
   d.cameras[0].clear = CameraClear::SolidColor;
   for (int i = 0; i < 50; ++i)
-    d.meshes.push_back(item(MeshKind::Box, {float(i % 10) - 5, 0.5f, float(i / 10)}, {0.5f, 0.5f, 0.5f},
-                            {0, 1, 0, 1}));
+    d.meshes.push_back(item(MeshKind::Box, {float(i % 10) - 5, 0.5f, float(i / 10)},
+                            {0.5f, 0.5f, 0.5f}, {0, 1, 0, 1}));
   frame(d);
   EXPECT_EQ(renderer_->stats().dynamicItems, 50u);
   EXPECT_EQ(renderer_->stats().drawCalls, 2) << "static batch and one instanced draw";
@@ -283,7 +284,7 @@ TEST_F(WindowRenderTest, FogTurnsDistantThingsToFogColour) {
   d.cameras[0].clear = CameraClear::SolidColor;
   d.cameras[0].clearColor = {0, 0, 0, 1};
   d.fog = {FogMode::Linear, {0, 1, 0, 1}, 10, 40, 0};
-  d.meshes.push_back(item(MeshKind::Box, {-3, 1, 0}, {2, 2, 2}, {1, 0, 0, 1}));    // near: 12 m
+  d.meshes.push_back(item(MeshKind::Box, {-3, 1, 0}, {2, 2, 2}, {1, 0, 0, 1}));   // near: 12 m
   d.meshes.push_back(item(MeshKind::Box, {15, 3, 60}, {6, 6, 6}, {1, 0, 0, 1}));  // far: 70 m
   auto px = frame(d);
   int x, y;

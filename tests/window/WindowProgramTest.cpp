@@ -2,7 +2,6 @@
 // screenshot, pixels where the scene puts things, and a click on a button through the
 // window's input that runs the button's binding.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -43,8 +42,9 @@ class WindowProgramTest : public ::testing::Test {
   void SetUp() override {
     if (!skip_.empty()) GTEST_SKIP() << skip_;
     ASSERT_TRUE(setupError_.empty()) << setupError_;
-    dir_ = fs::temp_directory_path() / ("kerbside_window_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("kerbside_window_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override {

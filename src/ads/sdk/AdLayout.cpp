@@ -4,11 +4,16 @@ namespace ks::adsdk {
 
 const char* positionName(AdPosition p) {
   switch (p) {
-    case AdPosition::Top: return "Top";
-    case AdPosition::TopLeft: return "TopLeft";
-    case AdPosition::TopRight: return "TopRight";
-    case AdPosition::BottomLeft: return "BottomLeft";
-    case AdPosition::BottomRight: return "BottomRight";
+    case AdPosition::Top:
+      return "Top";
+    case AdPosition::TopLeft:
+      return "TopLeft";
+    case AdPosition::TopRight:
+      return "TopRight";
+    case AdPosition::BottomLeft:
+      return "BottomLeft";
+    case AdPosition::BottomRight:
+      return "BottomRight";
   }
   return "?";
 }
@@ -27,11 +32,26 @@ DpRect bannerSize(const AdSize& size, float screenWidth, float screenHeight) {
 
 void bannerAnchor(AdPosition p, float& ax, float& ay) {
   switch (p) {
-    case AdPosition::Top: ax = 0.5f; ay = 0; return;
-    case AdPosition::TopLeft: ax = 0; ay = 0; return;
-    case AdPosition::TopRight: ax = 1; ay = 0; return;
-    case AdPosition::BottomLeft: ax = 0; ay = 1; return;
-    case AdPosition::BottomRight: ax = 1; ay = 1; return;
+    case AdPosition::Top:
+      ax = 0.5f;
+      ay = 0;
+      return;
+    case AdPosition::TopLeft:
+      ax = 0;
+      ay = 0;
+      return;
+    case AdPosition::TopRight:
+      ax = 1;
+      ay = 0;
+      return;
+    case AdPosition::BottomLeft:
+      ax = 0;
+      ay = 1;
+      return;
+    case AdPosition::BottomRight:
+      ax = 1;
+      ay = 1;
+      return;
   }
   ax = ay = 0;
 }

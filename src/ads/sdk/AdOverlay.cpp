@@ -138,7 +138,8 @@ void AdOverlay::buildInterstitial(Entity& layer) {
   paint(*card, colourOf(0x2a6fdb), 18);
   card->addChild(makeIcon(rt, {0.5f, 0}, {0, 34}, 128));
   card->addChild(makeLine(rt, "Title", {0.5f, 0}, {0, 176}, {560, 56}, 44, kWhite, true, "center"));
-  card->addChild(makeLine(rt, "Tagline", {0.5f, 0}, {0, 236}, {560, 32}, 22, kWhite, false, "center"));
+  card->addChild(
+      makeLine(rt, "Tagline", {0.5f, 0}, {0, 236}, {560, 32}, 22, kWhite, false, "center"));
   auto install = makeAction(rt, {0.5f, 1}, {0, -30}, {260, 62}, "INSTALL", 28);
   pressTo(*install, layer, "AdOverlay", "OpenInterstitial");
   card->addChild(std::move(install));
@@ -166,9 +167,10 @@ Entity* AdOverlay::buildBanner(BannerId id) {
   const MobileAds::Banner* b = ads_.banner(id);
   if (!layer || !root || !b) return nullptr;
   Runtime& rt = layer->runtime();
-  std::string base = b->size.kind == AdSize::Kind::FullWidth ? "Smart"
-                     : std::string(positionName(b->position)) +
-                           (b->size.kind == AdSize::Kind::Custom ? "Large" : "");
+  std::string base = b->size.kind == AdSize::Kind::FullWidth
+                         ? "Smart"
+                         : std::string(positionName(b->position)) +
+                               (b->size.kind == AdSize::Kind::Custom ? "Large" : "");
   DpRect r = bannerRect(b->size, b->position, kScreenWidth, kScreenHeight);
   float ax = 0, ay = 0;
   bannerAnchor(b->position, ax, ay);
@@ -191,8 +193,10 @@ Entity* AdOverlay::buildBanner(BannerId id) {
   } else {
     // A box: icon on top, the name, a line, a wide button at the foot.
     view->addChild(makeIcon(rt, {0.5f, 0}, {0, 22}, 96));
-    view->addChild(makeLine(rt, "Title", {0.5f, 0}, {0, 128}, {w - 20, 34}, 26, kWhite, true, "center"));
-    view->addChild(makeLine(rt, "Tagline", {0.5f, 0}, {0, 164}, {w - 20, 24}, 16, kWhite, false, "center"));
+    view->addChild(
+        makeLine(rt, "Title", {0.5f, 0}, {0, 128}, {w - 20, 34}, 26, kWhite, true, "center"));
+    view->addChild(
+        makeLine(rt, "Tagline", {0.5f, 0}, {0, 164}, {w - 20, 24}, 16, kWhite, false, "center"));
     view->addChild(makeAction(rt, {0.5f, 1}, {0, -14}, {160, 40}, "INSTALL", 18));
   }
   view->setActive(false);

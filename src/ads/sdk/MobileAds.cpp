@@ -56,12 +56,14 @@ const HouseAd* MobileAds::bannerAd(BannerId id) const {
 }
 
 const HouseAd* MobileAds::fullScreenAd() const {
-  if (fullScreen_ == kNoAd || fullScreenCreative_ < 0 || size_t(fullScreenCreative_) >= houseAds_.size())
+  if (fullScreen_ == kNoAd || fullScreenCreative_ < 0 ||
+      size_t(fullScreenCreative_) >= houseAds_.size())
     return nullptr;
   return &houseAds_[size_t(fullScreenCreative_)];
 }
 
-BannerId MobileAds::createBanner(const std::string& unitId, const AdSize& size, AdPosition position) {
+BannerId MobileAds::createBanner(const std::string& unitId, const AdSize& size,
+                                 AdPosition position) {
   Banner b;
   b.unitId = unitId;
   b.size = size;

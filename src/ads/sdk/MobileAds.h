@@ -19,18 +19,18 @@ class MobileAds {
     std::string unitId;
     AdSize size;
     AdPosition position = AdPosition::Top;
-    bool visible = false;   ///< between a show and the next hide
+    bool visible = false;  ///< between a show and the next hide
     bool loading = false;
-    bool loaded = false;    ///< an ad has arrived (it stays until the view is gone)
-    double wait = 0;        ///< real seconds until the pending load arrives
-    int loads = 0;          ///< load requests received
-    int creative = -1;      ///< index into houseAds(), -1 before the first ad
+    bool loaded = false;  ///< an ad has arrived (it stays until the view is gone)
+    double wait = 0;      ///< real seconds until the pending load arrives
+    int loads = 0;        ///< load requests received
+    int creative = -1;    ///< index into houseAds(), -1 before the first ad
   };
 
   struct Interstitial {
     std::string unitId;
     bool loading = false;
-    bool loaded = false;    ///< an ad is ready to be shown
+    bool loaded = false;  ///< an ad is ready to be shown
     double wait = 0;
     int loads = 0;
     int shows = 0;

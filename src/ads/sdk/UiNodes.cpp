@@ -52,8 +52,8 @@ Text* label(Entity& e, const std::string& text, float size, const Color& c, bool
   return t;
 }
 
-Button* pressTo(Entity& e, Entity& target, const std::string& typeName, const std::string& operation,
-                const std::string& arg) {
+Button* pressTo(Entity& e, Entity& target, const std::string& typeName,
+                const std::string& operation, const std::string& arg) {
   Button* b = addPart<Button>(e, "Button");
   if (!b) return nullptr;
   Binding bind;

@@ -37,8 +37,8 @@ Image* paint(Entity& e, const Color& c, float corner = 0);
 Text* label(Entity& e, const std::string& text, float size, const Color& c, bool bold = false,
             const std::string& align = "center");
 /// A button that calls `operation` (with `arg`) of the `typeName` component on `target`.
-Button* pressTo(Entity& e, Entity& target, const std::string& typeName, const std::string& operation,
-                const std::string& arg = "");
+Button* pressTo(Entity& e, Entity& target, const std::string& typeName,
+                const std::string& operation, const std::string& arg = "");
 
 /// 0xRRGGBB as a colour, optionally lightened (>0) or darkened (<0) by `shade` in -1..1.
 Color colourOf(unsigned rgb, float shade = 0, float alpha = 1);

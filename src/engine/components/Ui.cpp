@@ -50,24 +50,33 @@ bool FieldCodec<Binding>::read(Binding& out, const Json& j, LoadContext& ctx,
   out.operation = call.substr(dot + 1);
   bool hasArg = j.contains("arg");
   if (hasArg) {
-    if (j["arg"].is_string()) out.arg = j["arg"].get<std::string>();
-    else if (j["arg"].is_number_integer()) out.arg = std::to_string(j["arg"].get<int>());
-    else { err = "\"arg\" must be a text or an integer"; return false; }
+    if (j["arg"].is_string())
+      out.arg = j["arg"].get<std::string>();
+    else if (j["arg"].is_number_integer())
+      out.arg = std::to_string(j["arg"].get<int>());
+    else {
+      err = "\"arg\" must be a text or an integer";
+      return false;
+    }
   }
   bool intArg = hasArg && j["arg"].is_number_integer();
-  ctx.resolveLater(field, j["target"].get<std::string>(), [&out, hasArg, intArg](Entity& e) -> std::string {
-    for (auto& c : e.components()) {
-      if (c->type().name != out.typeName) continue;
-      const OperationInfo* op = c->type().operation(out.operation);
-      if (!op) return out.typeName + " has no operation '" + out.operation + "'";
-      if (op->arg == ArgKind::None && hasArg) return out.operation + " takes no argument";
-      if (op->arg == ArgKind::Int && !intArg) return out.operation + " takes an integer argument";
-      if (op->arg == ArgKind::Text && (!hasArg || intArg)) return out.operation + " takes a text argument";
-      out.target = e.ref();
-      return "";
-    }
-    return "object '" + e.path() + "' has no " + out.typeName;
-  });
+  ctx.resolveLater(field, j["target"].get<std::string>(),
+                   [&out, hasArg, intArg](Entity& e) -> std::string {
+                     for (auto& c : e.components()) {
+                       if (c->type().name != out.typeName) continue;
+                       const OperationInfo* op = c->type().operation(out.operation);
+                       if (!op) return out.typeName + " has no operation '" + out.operation + "'";
+                       if (op->arg == ArgKind::None && hasArg)
+                         return out.operation + " takes no argument";
+                       if (op->arg == ArgKind::Int && !intArg)
+                         return out.operation + " takes an integer argument";
+                       if (op->arg == ArgKind::Text && (!hasArg || intArg))
+                         return out.operation + " takes a text argument";
+                       out.target = e.ref();
+                       return "";
+                     }
+                     return "object '" + e.path() + "' has no " + out.typeName;
+                   });
   return true;
 }
 

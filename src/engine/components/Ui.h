@@ -24,7 +24,7 @@ class UiRect : public Component {
   Vec2 pivot{0.5f, 0.5f};   ///< point of this rectangle placed on the anchor
   Vec2 offset{0, 0};        ///< pixels from the anchor
   Vec2 size{100, 40};
-  bool stretch = false;     ///< fill the parent rectangle (minus `inset` on every side)
+  bool stretch = false;  ///< fill the parent rectangle (minus `inset` on every side)
   float inset = 0;
   static void describe(ClassBuilder<UiRect>& c);
 };
@@ -43,10 +43,10 @@ class Text : public Component {
 class Image : public Component {
  public:
   Color color{1, 1, 1, 1};
-  float fill = 1;                    ///< fill amount 0..1
-  std::string fillMethod = "none";   ///< none, horizontal, vertical, radial
+  float fill = 1;                   ///< fill amount 0..1
+  std::string fillMethod = "none";  ///< none, horizontal, vertical, radial
   std::string texture = "none";
-  float corner = 0;                  ///< rounded corner radius, pixels
+  float corner = 0;  ///< rounded corner radius, pixels
   void setFill(float f) { fill = f < 0 ? 0 : (f > 1 ? 1 : f); }
   static void describe(ClassBuilder<Image>& c);
 };

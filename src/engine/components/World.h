@@ -20,13 +20,13 @@ class Camera : public Component {
 /// A generated mesh with its material.
 class MeshRenderer : public Component {
  public:
-  std::string mesh = "box";       ///< box, cylinder, cone, plane, sphere, disc, ramp
+  std::string mesh = "box";  ///< box, cylinder, cone, plane, sphere, disc, ramp
   Color color{1, 1, 1, 1};
-  std::string texture = "none";   ///< none, asphalt, stripes, grass, checker, lines, arrow, ...
+  std::string texture = "none";  ///< none, asphalt, stripes, grass, checker, lines, arrow, ...
   Vec2 textureOffset{0, 0};
   Vec2 textureScale{1, 1};
   bool emissive = false;
-  bool isStatic = false;          ///< never moves: may be batched
+  bool isStatic = false;  ///< never moves: may be batched
   static void describe(ClassBuilder<MeshRenderer>& c);
 };
 

@@ -12,13 +12,13 @@ namespace ks {
 
 class AutoType : public Script {
  public:
-  float delay = 0.05f;           ///< seconds between two characters
-  Ref<Text> txt;                 ///< the text on this object, found on creation
-  std::string story;             ///< the full text, taken from txt on creation
-  Ref<AudioSource> typingSound;  ///< the audio source on this object, found on creation
+  float delay = 0.05f;               ///< seconds between two characters
+  Ref<Text> txt;                     ///< the text on this object, found on creation
+  std::string story;                 ///< the full text, taken from txt on creation
+  Ref<AudioSource> typingSound;      ///< the audio source on this object, found on creation
   std::string soundClip = "typing";  ///< the typing sound
-  Ref<Entity> pp;                ///< revealed when typing ends
-  Ref<Entity> agree;             ///< revealed when typing ends
+  Ref<Entity> pp;                    ///< revealed when typing ends
+  Ref<Entity> agree;                 ///< revealed when typing ends
 
   void onCreate() override;
   Sequence PlayText();

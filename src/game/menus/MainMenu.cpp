@@ -28,8 +28,10 @@ void MainMenu::onStart() {
   right->setActive(true);
 
   int sound = rt.prefs().getInt("sound");
-  if (sound == 1) rt.listener().volume = 0;
-  else if (sound == 2) rt.listener().volume = 1;
+  if (sound == 1)
+    rt.listener().volume = 0;
+  else if (sound == 2)
+    rt.listener().volume = 1;
 
   float volume = rt.listener().volume;
   if (volume == 0) {
@@ -88,8 +90,10 @@ void MainMenu::AnimOff() {
 }
 
 void MainMenu::ButtonFunction(const std::string& ButtonName) {
-  if (ButtonName == "ADiconA") Bike();
-  else if (ButtonName == "ADiconB") Bus();
+  if (ButtonName == "ADiconA")
+    Bike();
+  else if (ButtonName == "ADiconB")
+    Bus();
 }
 
 void MainMenu::Bike() { runtime().platform().openLink(buildSettings().siblingGame[4]); }
@@ -151,7 +155,8 @@ void MainMenu::describe(ClassBuilder<MainMenu>& c) {
       .operation("CarNumberIncrease", &MainMenu::CarNumberIncrease)
       .operation("CarNumberDecrease", &MainMenu::CarNumberDecrease)
       .operation("BuyMethod", &MainMenu::BuyMethod);
-  c.sequence("successLoad", &MainMenu::successLoad).sequence("NotEnoughLoad", &MainMenu::NotEnoughLoad);
+  c.sequence("successLoad", &MainMenu::successLoad)
+      .sequence("NotEnoughLoad", &MainMenu::NotEnoughLoad);
 
   c.global("levelNo", &levelNo).global("levelNo2", &levelNo2).global("levelNo3", &levelNo3);
   c.global("carNumber", &carNumber).global("soundNo", &soundNo);

@@ -16,31 +16,31 @@ class Loading;
 class MainMenu : public Script {
  public:
   // Shared globals: the level, car and sound the player chose.
-  static inline int levelNo = 0;   ///< mission level chosen, 1..20
-  static inline int levelNo2 = 0;  ///< mode-1 parking level chosen, 1..10
-  static inline int levelNo3 = 0;  ///< mode-3 parking level chosen, 1..15
-  static inline int carNumber = 0; ///< car shown in the showroom and driven, 1..4
-  static inline int soundNo = 0;   ///< 0 muted, 1 audible
+  static inline int levelNo = 0;    ///< mission level chosen, 1..20
+  static inline int levelNo2 = 0;   ///< mode-1 parking level chosen, 1..10
+  static inline int levelNo3 = 0;   ///< mode-3 parking level chosen, 1..15
+  static inline int carNumber = 0;  ///< car shown in the showroom and driven, 1..4
+  static inline int soundNo = 0;    ///< 0 muted, 1 audible
 
   // Showroom (in this order in the scene data).
   Ref<Entity> car1, car2, car3, car4;  ///< the four car models; exactly the shown one is active
   Ref<Entity> left, right;             ///< arrow buttons
   Ref<Entity> progress_1, progress_2, progress_3, progress_4;  ///< per-car displays
-  Ref<Entity> progress_5;              ///< hidden by every view
-  Ref<Entity> purchase1;               ///< buy button of car 2
-  Ref<Entity> purchase2;               ///< buy button of cars 3 and 4
-  Ref<Entity> purchase3, purchase4;    ///< only ever hidden
-  Ref<Text> CoinsCars;                 ///< price or status label
-  Ref<Entity> notEnoughMsg;            ///< not-enough-coins message, shown for 2 s
-  Ref<Entity> successMsg;              ///< purchase success message, shown for 2 s
-  Ref<Entity> selectBtn;               ///< sends "select"
+  Ref<Entity> progress_5;                                      ///< hidden by every view
+  Ref<Entity> purchase1;                                       ///< buy button of car 2
+  Ref<Entity> purchase2;                                       ///< buy button of cars 3 and 4
+  Ref<Entity> purchase3, purchase4;                            ///< only ever hidden
+  Ref<Text> CoinsCars;                                         ///< price or status label
+  Ref<Entity> notEnoughMsg;  ///< not-enough-coins message, shown for 2 s
+  Ref<Entity> successMsg;    ///< purchase success message, shown for 2 s
+  Ref<Entity> selectBtn;     ///< sends "select"
 
   // Router.
-  Ref<Text> totalCoins;                ///< the stored coin count, every frame
-  Ref<Entity> SoundOn, SoundOff;       ///< sound buttons: SoundOn shown while sound plays
+  Ref<Text> totalCoins;                   ///< the stored coin count, every frame
+  Ref<Entity> SoundOn, SoundOff;          ///< sound buttons: SoundOn shown while sound plays
   Ref<Entity> SoundOnImg, SoundOffImage;  ///< sound icons: SoundOnImg shown while muted
-  Ref<Entity> mainClip;                ///< shown once consent is given
-  Ref<Animator> mode2Anim, mode3Anim;  ///< intro animations of parking panel B / mission panel
+  Ref<Entity> mainClip;                   ///< shown once consent is given
+  Ref<Animator> mode2Anim, mode3Anim;     ///< intro animations of parking panel B / mission panel
 
   /// Loading panel B's loading screen, and the scenes it loads for a mission level and for a
   /// mode-3 parking level: the router points it at the right one before showing the panel.

@@ -31,8 +31,10 @@ void MainMenu0::onStart() {
 Sequence MainMenu0::Ads() {
   co_await wait(2);
   for (auto& b : adButtons) b->setActive(false);
-  if (ind < int(adButtons.size()) - 1) ++ind;
-  else ind = 0;
+  if (ind < int(adButtons.size()) - 1)
+    ++ind;
+  else
+    ind = 0;
   if (!adButtons.empty()) adButtons[size_t(ind)]->setActive(true);
   startSequence("Ads");
 }
@@ -98,8 +100,10 @@ void MainMenu0::PrivacyPolicy() { runtime().platform().openLink(buildSettings().
 void MainMenu0::More() { runtime().platform().openLink(buildSettings().publisherPage1); }
 
 void MainMenu0::GameLink(const std::string& ad) {
-  if (ad == "b") runtime().platform().openLink(buildSettings().siblingGame[2]);
-  else if (ad == "s") runtime().platform().openLink(buildSettings().siblingGame[3]);
+  if (ad == "b")
+    runtime().platform().openLink(buildSettings().siblingGame[2]);
+  else if (ad == "s")
+    runtime().platform().openLink(buildSettings().siblingGame[3]);
 }
 
 void MainMenu0::describe(ClassBuilder<MainMenu0>& c) {

@@ -14,15 +14,15 @@ class MainMenu0 : public Script {
  public:
   static inline bool musicCheck = false;  ///< background music wanted
 
-  Ref<Entity> claimPanel;     ///< first-run bonus panel; its button runs Go
-  Ref<Entity> MainMenuPanel;  ///< the title's main panel
-  Ref<Entity> ExitPanel;      ///< quit question (Yes, No)
-  Ref<Entity> SettingsPanel;  ///< control choice buttons and a back button
-  Ref<Entity> music;          ///< the title music player
-  Ref<Entity> on;             ///< music toggle face shown while music is off
-  Ref<Entity> off;            ///< music toggle face shown while music is on
+  Ref<Entity> claimPanel;              ///< first-run bonus panel; its button runs Go
+  Ref<Entity> MainMenuPanel;           ///< the title's main panel
+  Ref<Entity> ExitPanel;               ///< quit question (Yes, No)
+  Ref<Entity> SettingsPanel;           ///< control choice buttons and a back button
+  Ref<Entity> music;                   ///< the title music player
+  Ref<Entity> on;                      ///< music toggle face shown while music is off
+  Ref<Entity> off;                     ///< music toggle face shown while music is on
   std::vector<Ref<Entity>> adButtons;  ///< cross-promotion buttons, shown one at a time
-  int ind = 0;                ///< index in adButtons of the button last shown
+  int ind = 0;                         ///< index in adButtons of the button last shown
 
   void onStart() override;
 

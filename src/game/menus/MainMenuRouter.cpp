@@ -55,47 +55,111 @@ void MainMenu::refreshShowroom() {
 bool MainMenu::runCommand(const std::string& cmd) {
   using Steps = std::function<void(MainMenu&)>;
   static const std::unordered_map<std::string, Steps> table = {
-      {"play", [](MainMenu& m) { m.hide(1); m.show(6); m.refreshShowroom(); }},
-      {"select", [](MainMenu& m) { m.hideCars(); m.hide(6); m.show(7); }},
-      {"backfromcar", [](MainMenu& m) { m.hideCars(); m.hide(6); m.show(1); }},
-      {"backfrommode", [](MainMenu& m) { m.show(6); m.hide(1); m.hide(7); m.refreshShowroom(); }},
-      {"mode1", [](MainMenu& m) { m.hide(7); m.show(9); }},
-      {"mode2", [](MainMenu& m) {
+      {"play",
+       [](MainMenu& m) {
+         m.hide(1);
+         m.show(6);
+         m.refreshShowroom();
+       }},
+      {"select",
+       [](MainMenu& m) {
+         m.hideCars();
+         m.hide(6);
+         m.show(7);
+       }},
+      {"backfromcar",
+       [](MainMenu& m) {
+         m.hideCars();
+         m.hide(6);
+         m.show(1);
+       }},
+      {"backfrommode",
+       [](MainMenu& m) {
+         m.show(6);
+         m.hide(1);
+         m.hide(7);
+         m.refreshShowroom();
+       }},
+      {"mode1",
+       [](MainMenu& m) {
+         m.hide(7);
+         m.show(9);
+       }},
+      {"mode2",
+       [](MainMenu& m) {
          m.hide(7);
          m.show(8);
          m.mode2Anim->setEnabled(true);
          m.callLater("AnimOff", 2);
        }},
-      {"mode3", [](MainMenu& m) {
+      {"mode3",
+       [](MainMenu& m) {
          m.hide(7);
          m.show(2);
          m.mode3Anim->setEnabled(true);
          m.callLater("AnimOff", 2);
        }},
-      {"backfromlevel", [](MainMenu& m) {
+      {"backfromlevel",
+       [](MainMenu& m) {
          m.show(7);
          m.hide(2);
          m.hide(8);
          m.hide(9);
          m.refreshShowroom();
        }},
-      {"free", [](MainMenu& m) { m.hide(3); m.load_Loading(); }},
-      {"challenging", [](MainMenu& m) { m.hide(3); m.show(2); }},
-      {"checkpoint", [](MainMenu& m) { m.show(3); m.hide(5); }},
+      {"free",
+       [](MainMenu& m) {
+         m.hide(3);
+         m.load_Loading();
+       }},
+      {"challenging",
+       [](MainMenu& m) {
+         m.hide(3);
+         m.show(2);
+       }},
+      {"checkpoint",
+       [](MainMenu& m) {
+         m.show(3);
+         m.hide(5);
+       }},
       {"missions", [](MainMenu& m) { m.show(5); }},
-      {"agree", [](MainMenu& m) {
+      {"agree",
+       [](MainMenu& m) {
          m.runtime().prefs().setInt("privacy", 1);
          m.show(1);
          m.hide(5);
          m.mainClip->setActive(true);
          if (ADManager* a = ads()) a->ShowBannerTopRight();
        }},
-      {"setting", [](MainMenu& m) { m.show(4); m.hide(1); }},
-      {"cont", [](MainMenu& m) { m.hide(4); m.show(1); }},
-      {"tilt", [](MainMenu& m) { m.hide(4); m.show(1); }},
-      {"steer", [](MainMenu& m) { m.hide(6); m.show(1); controlLayout() = ControlLayout::Wheel; }},
-      {"touch", [](MainMenu& m) { m.hide(6); m.show(1); controlLayout() = ControlLayout::Buttons; }},
-      {"soundon", [](MainMenu& m) {
+      {"setting",
+       [](MainMenu& m) {
+         m.show(4);
+         m.hide(1);
+       }},
+      {"cont",
+       [](MainMenu& m) {
+         m.hide(4);
+         m.show(1);
+       }},
+      {"tilt",
+       [](MainMenu& m) {
+         m.hide(4);
+         m.show(1);
+       }},
+      {"steer",
+       [](MainMenu& m) {
+         m.hide(6);
+         m.show(1);
+         controlLayout() = ControlLayout::Wheel;
+       }},
+      {"touch",
+       [](MainMenu& m) {
+         m.hide(6);
+         m.show(1);
+         controlLayout() = ControlLayout::Buttons;
+       }},
+      {"soundon",
+       [](MainMenu& m) {
          m.runtime().listener().volume = 0;
          soundNo = 0;
          m.SoundOn->setActive(false);
@@ -103,7 +167,8 @@ bool MainMenu::runCommand(const std::string& cmd) {
          m.SoundOnImg->setActive(true);
          m.SoundOffImage->setActive(false);
        }},
-      {"soundoff", [](MainMenu& m) {
+      {"soundoff",
+       [](MainMenu& m) {
          m.runtime().listener().volume = 1;
          soundNo = 1;
          m.SoundOn->setActive(true);
@@ -111,7 +176,8 @@ bool MainMenu::runCommand(const std::string& cmd) {
          m.SoundOnImg->setActive(false);
          m.SoundOffImage->setActive(true);
        }},
-      {"exit", [](MainMenu& m) {
+      {"exit",
+       [](MainMenu& m) {
          if (!m.screen(1).activeInScene()) return;
          m.click();
          m.show(3);
@@ -120,14 +186,18 @@ bool MainMenu::runCommand(const std::string& cmd) {
          if (ADManager* a = ads()) a->ShowBannerTopLeft();
        }},
       {"yes", [](MainMenu& m) { m.runtime().platform().quit(); }},
-      {"no", [](MainMenu& m) {
+      {"no",
+       [](MainMenu& m) {
          m.hide(3);
          m.show(1);
          if (ADManager* a = ads()) a->HideBannerTopLeft();
        }},
-      {"rateus", [](MainMenu& m) { m.runtime().platform().openLink(buildSettings().ownStorePage()); }},
-      {"more", [](MainMenu& m) { m.runtime().platform().openLink(buildSettings().publisherPage2); }},
-      {"policy", [](MainMenu& m) { m.runtime().platform().openLink(buildSettings().privacyPage2); }},
+      {"rateus",
+       [](MainMenu& m) { m.runtime().platform().openLink(buildSettings().ownStorePage()); }},
+      {"more",
+       [](MainMenu& m) { m.runtime().platform().openLink(buildSettings().publisherPage2); }},
+      {"policy",
+       [](MainMenu& m) { m.runtime().platform().openLink(buildSettings().privacyPage2); }},
   };
   if (auto it = table.find(cmd); it != table.end()) {
     it->second(*this);

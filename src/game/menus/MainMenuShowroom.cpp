@@ -9,10 +9,10 @@ namespace ks {
 namespace {
 
 struct CarOffer {
-  int price;            // coins
-  const char* key;      // ownership key
-  const char* label;    // label while not owned
-  Color color;          // label colour
+  int price;          // coins
+  const char* key;    // ownership key
+  const char* label;  // label while not owned
+  Color color;        // label colour
 };
 
 // Cars 1 to 4; car 1 is always available.

@@ -48,7 +48,8 @@ class LevelGrid : public Script {
 
   /// Registers T::Level<First + i> under the names `format` % (First + i), e.g. "Level%02d".
   template <class T, int First, int... I>
-  static void describeLevels(ClassBuilder<T>& c, const char* format, std::integer_sequence<int, I...>) {
+  static void describeLevels(ClassBuilder<T>& c, const char* format,
+                             std::integer_sequence<int, I...>) {
     auto name = [format](int level) {
       char b[32];
       std::snprintf(b, sizeof b, format, level);

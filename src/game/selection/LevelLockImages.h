@@ -24,7 +24,8 @@ class LevelLockImages : public Script {
   void UnlockMode2();
   void UnlockMode3();
   /// For k = 1..n: when prefix + (first + k - 1) reads exactly 1, unlocks entry k - 1.
-  void unlockPass(const std::string& prefix, int first, int n, const std::vector<Ref<Entity>>& buttons);
+  void unlockPass(const std::string& prefix, int first, int n,
+                  const std::vector<Ref<Entity>>& buttons);
 };
 
 }  // namespace ks

@@ -9,7 +9,9 @@ class LevelSelection1 : public LevelGrid {
  public:
   /// Level button of level N (1..10): shows the select button and remembers the level chosen.
   template <int N>
-  void Level() { chooseLevel(N); }
+  void Level() {
+    chooseLevel(N);
+  }
   void Select();
 
   static void describe(ClassBuilder<LevelSelection1>& c);

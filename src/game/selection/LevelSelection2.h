@@ -11,7 +11,9 @@ class LevelSelection2 : public LevelGrid {
 
   /// Level button of level N (11..20).
   template <int N>
-  void Level() { chooseLevel(N); }
+  void Level() {
+    chooseLevel(N);
+  }
   void Button() { chooseLayout("Button"); }
   void Tilt() { chooseLayout("Tilt"); }
   void Steer() { chooseLayout("Steering"); }

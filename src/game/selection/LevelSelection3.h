@@ -9,7 +9,9 @@ class LevelSelection3 : public LevelGrid {
  public:
   /// Level button of level N (21..35): shows the select button and remembers the level chosen.
   template <int N>
-  void Level() { chooseLevel(N); }
+  void Level() {
+    chooseLevel(N);
+  }
   void Select();
   void Button() { chooseLayout("Button"); }
   void Tilt() { chooseLayout("Tilt"); }

@@ -11,10 +11,10 @@ namespace ks {
 
 class Loading : public Script {
  public:
-  Ref<Image> loadingImg;    ///< the progress bar
-  std::string SceneName;    ///< the scene to load
-  Ref<Text> precentage_lbl; ///< the percentage label
-  float progress = 0;       ///< last progress shown, 0..1
+  Ref<Image> loadingImg;     ///< the progress bar
+  std::string SceneName;     ///< the scene to load
+  Ref<Text> precentage_lbl;  ///< the percentage label
+  float progress = 0;        ///< last progress shown, 0..1
 
   void onStart() override;
   /// Starts the background load and cancels what is still scheduled on this script.

@@ -27,7 +27,8 @@ std::string text(const nlohmann::json& j, const std::string& source, const std::
   std::string v = it->get<std::string>();
   if (v.empty()) fail(source, key, "is empty");
   for (unsigned char ch : v)
-    if (ch < 0x20 || ch == 0x7f || ch == ' ') fail(source, key, "holds spaces or control characters");
+    if (ch < 0x20 || ch == 0x7f || ch == ' ')
+      fail(source, key, "holds spaces or control characters");
   return v;
 }
 

@@ -12,9 +12,9 @@ class CheckPointsG1 : public Script {
  public:
   static constexpr int kPrice = 50;
 
-  Ref<Entity> UnSufficent_Coins;           ///< message: the coins do not suffice
+  Ref<Entity> UnSufficent_Coins;            ///< message: the coins do not suffice
   Ref<Entity> CheckPoint_Coins_Info_Panel;  ///< the offer panel
-  int prefabScorer = 0;                    ///< coin balance, read on start, lowered by payments
+  int prefabScorer = 0;                     ///< coin balance, read on start, lowered by payments
   Ref<GamePlay1> _GamePlay1;
 
   void onCreate() override;

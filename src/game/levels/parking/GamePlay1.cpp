@@ -203,9 +203,12 @@ Sequence GamePlay1::WaitForAd(std::string s) {
   }
   co_await wait(0.5);
   show(adLoading, false);
-  if (s == "p") show(pausePanel, true);
-  else if (s == "f") show(failPanel, true);
-  else if (s == "c") show(completePanel, true);
+  if (s == "p")
+    show(pausePanel, true);
+  else if (s == "f")
+    show(failPanel, true);
+  else if (s == "c")
+    show(completePanel, true);
   runtime().setTimeScale(0.01);
 }
 
@@ -333,7 +336,8 @@ void GamePlay1::Reset_Position() {
 // ---- helpers ----------------------------------------------------------------------------------
 
 Entity* GamePlay1::levelGroup(int n) const {
-  const Ref<Entity>* groups[kLevels] = {&lv1, &lv2, &lv3, &lv4, &lv5, &lv6, &lv7, &lv8, &lv9, &lv10};
+  const Ref<Entity>* groups[kLevels] = {&lv1, &lv2, &lv3, &lv4, &lv5,
+                                        &lv6, &lv7, &lv8, &lv9, &lv10};
   return n >= 1 && n <= kLevels ? groups[n - 1]->get() : nullptr;
 }
 

@@ -31,10 +31,10 @@ class GamePlay1 : public Script {
   Ref<Entity> Coin_Info_Panel;  ///< continue offer
   Ref<Entity> Controlss;        ///< shown again on a replay
   Ref<Entity> lv1, lv2, lv3, lv4, lv5, lv6, lv7, lv8, lv9, lv10;  ///< level groups, inactive
-  Ref<CarController> carController;  ///< set on start: the chosen car's controller
-  Ref<Entity> Planee;                ///< shown again on a continue
-  Ref<Entity> Loadingg;              ///< loading overlay of the next-level sequence
-  Ref<Entity> adLoading;             ///< overlay while an ad is awaited
+  Ref<CarController> carController;    ///< set on start: the chosen car's controller
+  Ref<Entity> Planee;                  ///< shown again on a continue
+  Ref<Entity> Loadingg;                ///< loading overlay of the next-level sequence
+  Ref<Entity> adLoading;               ///< overlay while an ad is awaited
   Ref<Entity> Check1, Check2, Check3;  ///< set on start: this level's checkpoints
   std::vector<Ref<Entity>> cameras;    ///< alternative cameras, cycled by the camera button
   std::vector<std::string> Skyboxes;   ///< sky names, at least three
@@ -42,23 +42,23 @@ class GamePlay1 : public Script {
   int controlCounter = 1;              ///< in-level layout toggle: 1 wheel, 2 buttons, 3 tilt
   bool checkcf = true;                 ///< failure latch
   Ref<Text> TimeDisplay;
-  int targetTime = 0;                  ///< countdown length, seconds (mode 1 runs no countdown)
-  int prefabScorer = 0;                ///< coin balance after the last award
+  int targetTime = 0;    ///< countdown length, seconds (mode 1 runs no countdown)
+  int prefabScorer = 0;  ///< coin balance after the last award
   Ref<Entity> star1, star2, star3;
   bool TimeOver = false;
-  bool check = false;                  ///< a completion waits for its unlock key
-  Ref<Text> coins;                     ///< coins earned, on the completion panel
-  Ref<Text> lvlNo;                     ///< level label
-  Ref<Entity> playerTag;               ///< set on start: the chosen car
-  Ref<Entity> Flares;                  ///< set on start: this level's flare
-  std::vector<Ref<Entity>> Sound;      ///< music tracks; a track plays while its object is active
+  bool check = false;              ///< a completion waits for its unlock key
+  Ref<Text> coins;                 ///< coins earned, on the completion panel
+  Ref<Text> lvlNo;                 ///< level label
+  Ref<Entity> playerTag;           ///< set on start: the chosen car
+  Ref<Entity> Flares;              ///< set on start: this level's flare
+  std::vector<Ref<Entity>> Sound;  ///< music tracks; a track plays while its object is active
   Ref<Entity> tutorial;
-  int RandomNumber = 0;                ///< index into `Skyboxes`
-  int temp1 = 0;                       ///< index of the playing track in `Sound`
-  std::vector<Ref<Entity>> Player;     ///< car objects; entry N-1 is car N
+  int RandomNumber = 0;             ///< index into `Skyboxes`
+  int temp1 = 0;                    ///< index of the playing track in `Sound`
+  std::vector<Ref<Entity>> Player;  ///< car objects; entry N-1 is car N
   Ref<FollowCamera> followCamera;
-  bool adBool = true;                  ///< outcome latch
-  Ref<Text> completeScore;             ///< coins earned, second display
+  bool adBool = true;       ///< outcome latch
+  Ref<Text> completeScore;  ///< coins earned, second display
 
   void onCreate() override;
   void onStart() override;

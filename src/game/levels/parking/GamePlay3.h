@@ -4,7 +4,6 @@
 
 namespace ks {
 
-
 class GamePlay3 : public Script {
  public:
   static inline bool isFailed = false;  ///< the level has failed
@@ -12,7 +11,9 @@ class GamePlay3 : public Script {
   static inline int currentCoins = 0;   ///< coins earned by the last completed level
 
   static void describe(ClassBuilder<GamePlay3>& c) {
-    c.global("isFailed", &isFailed).global("ischeck", &ischeck).global("currentCoins", &currentCoins);
+    c.global("isFailed", &isFailed)
+        .global("ischeck", &ischeck)
+        .global("currentCoins", &currentCoins);
   }
 };
 

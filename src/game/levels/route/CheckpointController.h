@@ -4,7 +4,6 @@
 
 namespace ks {
 
-
 class CheckpointController : public Script {
  public:
   static inline bool isCheckpoint = false;  ///< a gate was passed since the level loaded

@@ -4,7 +4,6 @@
 
 namespace ks {
 
-
 class GamePlay : public Script {
  public:
   static inline Ref<GamePlay> Instance;  ///< the mission controller of the current scene

@@ -4,14 +4,11 @@
 
 namespace ks {
 
-
 class PlayerScript : public Script {
  public:
   static inline int coinsNo = 0;  ///< coins picked up in this mission level, 5 each
 
-  static void describe(ClassBuilder<PlayerScript>& c) {
-    c.global("coinsNo", &coinsNo);
-  }
+  static void describe(ClassBuilder<PlayerScript>& c) { c.global("coinsNo", &coinsNo); }
 };
 
 }  // namespace ks

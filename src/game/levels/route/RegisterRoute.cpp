@@ -1,6 +1,6 @@
 #include "game/GameScripts.h"
-#include "game/levels/route/GamePlay.h"
 #include "game/levels/route/CheckpointController.h"
+#include "game/levels/route/GamePlay.h"
 #include "game/levels/route/PlayerScript.h"
 #include "game/levels/route/playerscript1.h"
 

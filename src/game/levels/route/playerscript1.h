@@ -4,14 +4,11 @@
 
 namespace ks {
 
-
 class playerscript1 : public Script {
  public:
   static inline Ref<playerscript1> Instance;  ///< the follow-camera distance script
 
-  static void describe(ClassBuilder<playerscript1>& c) {
-    c.global("Instance", &Instance);
-  }
+  static void describe(ClassBuilder<playerscript1>& c) { c.global("Instance", &Instance); }
 };
 
 }  // namespace ks

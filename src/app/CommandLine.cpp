@@ -20,7 +20,9 @@ const char* usageText() {
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           fullscreen window\n"
          "  --assets DIR           asset folder (default: the source tree's assets/)\n"
-         "  --bot [LEVELS]         the autopilot plays levels and reports each one\n"
+         "  --bot [MODE:]LEVELS     the autopilot plays levels and reports each one: 1-10 (mode "
+         "1,\n"
+         "                         the stored car), mode2:11-20 or mode3:1-15 (every car)\n"
          "exit status: 0 success, 1 a scenario expectation failed, 2 bad usage or bad data\n";
 }
 

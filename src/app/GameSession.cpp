@@ -4,10 +4,11 @@
 #include <cstdlib>
 
 #include "app/GameLayers.h"
+#include "app/LevelBot.h"
 #include "app/WindowLoop.h"
 #include "engine/PrefStore.h"
-#include "game/menus/MainMenu.h"
 #include "game/state/BuildSettings.h"
+#include "game/state/ParkingModes.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/VehicleLayer.h"
 
@@ -129,48 +130,24 @@ int GameSession::runScenario() {
 }
 
 int GameSession::runBotLevels() {
-  // Mode-1 levels by default: "--bot 1-10" or "--bot 2,5,7".
-  std::vector<int> levels;
-  std::string handling = cl_.botLevels.empty() ? "1-10" : cl_.botLevels;
-  for (size_t start = 0; start < handling.size();) {
-    size_t comma = handling.find(',', start);
-    std::string part =
-        handling.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    int a = 0, b = 0;
-    if (std::sscanf(part.c_str(), "%d-%d", &a, &b) == 2) {
-      for (int i = a; i <= b; ++i) levels.push_back(i);
-    } else if (std::sscanf(part.c_str(), "%d", &a) == 1) {
-      levels.push_back(a);
-    } else {
-      std::fprintf(stderr, "kerbside: --bot: '%s' is not a level list like 1-10 or 2,5\n",
-                   handling.c_str());
-      return 2;
-    }
-    if (comma == std::string::npos) break;
-    start = comma + 1;
+  // "--bot 1-10" plays mode-1 levels with the stored car, as it always has; "--bot mode2:11-20"
+  // plays the levels of the named mode, each with every car it can be played with.
+  std::string error;
+  auto request = parseBotRequest(cl_.botLevels.empty() ? "1-10" : cl_.botLevels, error);
+  if (!request) {
+    std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+    return 2;
   }
-  int failed = 0;
-  for (int n : levels) {
-    MainMenu::levelNo2 = n;
-    if (!rt_->enterSceneNow("ParkingMode1")) return 2;
-    rt_->frame(1.0 / 60);  // start-up shows the chosen car
-    double t0 = rt_->clock().time;
-    std::string why = runBot(*rt_, 300);
-    // The completion sequence brings up its panel 6.7 s of game time after the bay.
-    for (int i = 0;
-         why.empty() && i < 60 * 10 && rt_->prefs().getInt("lvl" + std::to_string(n)) != 1; ++i)
-      rt_->frame(1.0 / 60);
-    if (why.empty() && rt_->prefs().getInt("lvl" + std::to_string(n)) != 1)
-      why = "the level did not complete";
-    if (why.empty()) {
-      std::printf("level %d: completed in %.1f s of game time, coins %d\n", n,
-                  rt_->clock().time - t0, rt_->prefs().getInt("coins"));
-    } else {
-      std::printf("level %d: FAILED: %s\n", n, why.c_str());
-      ++failed;
-    }
+  const ParkingMode* mode = nullptr;
+  if (request->mode.empty()) mode = parkingMode(1);
+  for (const ParkingMode& m : parkingModes())
+    if (request->mode == "mode" + std::to_string(m.number)) mode = &m;
+  if (!mode) {
+    std::fprintf(stderr, "kerbside: --bot: no mode '%s' (mode1, mode2, mode3)\n",
+                 request->mode.c_str());
+    return 2;
   }
-  return failed ? 1 : 0;
+  return runParkingBot(*rt_, *mode, request->levels, !request->mode.empty()) ? 1 : 0;
 }
 
 int GameSession::runWindowed() {

@@ -8,6 +8,7 @@
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 #include "game/selection/LockOverlays.h"
+#include "game/state/ParkingModes.h"
 
 namespace ks {
 
@@ -27,9 +28,12 @@ class LevelGrid : public Script {
   const LockOverlays& locks() const { return locks_; }
 
  protected:
+  /// The parking mode whose levels this grid shows.
+  virtual int modeNumber() const = 0;
+  const ParkingMode& parking() const { return *parkingMode(modeNumber()); }
   /// First and last level whose lock overlay this grid handles, e.g. 2 and 10.
-  virtual int firstLocked() const = 0;
-  virtual int lastLevel() const = 0;
+  int firstLocked() const { return parking().gridNumber(parking().firstLevel) + 1; }
+  int lastLevel() const { return parking().gridNumber(parking().lastLevel); }
   /// Whether the music object plays on this grid.
   virtual bool musicWanted() const;
   /// Stores the control layout, hides the control panel, shows the loading overlay, starts Scene1.

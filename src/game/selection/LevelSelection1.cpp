@@ -1,7 +1,6 @@
 #include "game/selection/LevelSelection1.h"
 
 #include "engine/Runtime.h"
-#include "game/menus/MainMenu.h"
 #include "game/menus/SceneLink.h"
 
 namespace ks {
@@ -10,8 +9,8 @@ void LevelSelection1::chooseLevel(int level) {
   selectBtn->setActive(true);
   // The mode-1 level scene reads its level from the main menu's choice; hand it over here too,
   // so the level the player picked on this grid is the one played.
-  MainMenu::levelNo2 = level;
-  SceneLink::levelScene = "ParkingMode1";
+  parking().setLevelGlobal(level - parking().keyOffset);
+  SceneLink::levelScene = parking().scene;
 }
 
 void LevelSelection1::Select() {

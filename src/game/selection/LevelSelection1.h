@@ -17,8 +17,7 @@ class LevelSelection1 : public LevelGrid {
   static void describe(ClassBuilder<LevelSelection1>& c);
 
  protected:
-  int firstLocked() const override { return 2; }
-  int lastLevel() const override { return 10; }
+  int modeNumber() const override { return 1; }
 
  private:
   void chooseLevel(int level);

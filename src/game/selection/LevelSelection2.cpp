@@ -16,7 +16,7 @@ void LevelSelection2::chooseLevel(int level) {
 
 Sequence LevelSelection2::Scene1() {
   co_await wait(2);
-  runtime().loadScene("EasyStuntMode2");
+  runtime().loadScene(parking().scene);
 }
 
 void LevelSelection2::describe(ClassBuilder<LevelSelection2>& c) {

@@ -23,8 +23,7 @@ class LevelSelection2 : public LevelGrid {
   static void describe(ClassBuilder<LevelSelection2>& c);
 
  protected:
-  int firstLocked() const override { return 12; }
-  int lastLevel() const override { return 20; }
+  int modeNumber() const override { return 2; }
   bool musicWanted() const override;
 
  private:

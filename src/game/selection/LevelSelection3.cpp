@@ -1,7 +1,6 @@
 #include "game/selection/LevelSelection3.h"
 
 #include "engine/Runtime.h"
-#include "game/menus/MainMenu.h"
 #include "game/menus/SceneLink.h"
 
 namespace ks {
@@ -10,8 +9,8 @@ void LevelSelection3::chooseLevel(int level) {
   selectBtn->setActive(true);
   // The mode-3 level scene reads its level (1..15) from the main menu's choice; hand the level
   // picked here over too, so it is the one played.
-  MainMenu::levelNo3 = level - 20;
-  SceneLink::levelScene = "ParkingMode3";
+  parking().setLevelGlobal(level - parking().keyOffset);
+  SceneLink::levelScene = parking().scene;
 }
 
 void LevelSelection3::Select() {

@@ -22,8 +22,7 @@ class LevelSelection3 : public LevelGrid {
   static void describe(ClassBuilder<LevelSelection3>& c);
 
  protected:
-  int firstLocked() const override { return 22; }
-  int lastLevel() const override { return 35; }
+  int modeNumber() const override { return 3; }
 
  private:
   void chooseLevel(int level);

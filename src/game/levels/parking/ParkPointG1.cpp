@@ -5,6 +5,13 @@
 
 namespace ks {
 
+void switchToBayCamera(Entity& car) {
+  if (Parkingg* p = car.get<Parkingg>()) {
+    if (p->driveCam) p->driveCam->setActive(false);
+    if (p->cam) p->cam->setActive(true);
+  }
+}
+
 void ParkPointG1::onStart() {
   runtime().setTimeScale(1);
   isCollided = false;
@@ -12,10 +19,7 @@ void ParkPointG1::onStart() {
 
 void ParkPointG1::onZoneEntered(Entity& other) {
   if (other.tag() != "Player") return;
-  if (Parkingg* car = other.get<Parkingg>()) {
-    if (car->driveCam) car->driveCam->setActive(false);
-    if (car->cam) car->cam->setActive(true);
-  }
+  switchToBayCamera(other);
   isCollided = true;
 }
 

@@ -6,6 +6,9 @@
 
 namespace ks {
 
+/// Hides the car's follow camera and shows its bay camera (modes 1 and 3).
+void switchToBayCamera(Entity& car);
+
 class ParkPointG1 : public Script {
  public:
   static inline bool isCollided = false;  ///< the car is inside the final bay

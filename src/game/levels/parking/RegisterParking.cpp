@@ -1,5 +1,6 @@
 #include "game/GameScripts.h"
 #include "game/levels/parking/CheckPointsG1.h"
+#include "game/levels/parking/CheckPointsG3.h"
 #include "game/levels/parking/GamePlay1.h"
 #include "game/levels/parking/GamePlay2.h"
 #include "game/levels/parking/GamePlay3.h"
@@ -19,6 +20,7 @@ void registerParkingScripts(TypeRegistry& r) {
   registerScript<ParkPointG3>(r, "ParkPointG3");
   registerScript<Parkingg>(r, "Parkingg");
   registerScript<CheckPointsG1>(r, "CheckPointsG1");
+  registerScript<CheckPointsG3>(r, "CheckPointsG3");
 }
 
 }  // namespace ks

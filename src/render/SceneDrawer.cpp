@@ -44,8 +44,8 @@ void SceneDrawer::build(Runtime& rt, int w, int h, DrawList& out) {
           warnOnce(rt, "render: unknown mesh '" + m->mesh + "' on " + e.path());
           continue;
         }
-        if (!textureKindFromName(m->texture, item.texture))
-          warnOnce(rt, "render: unknown texture '" + m->texture + "' on " + e.path());
+        if (!textureKindFromName(m->textureName(), item.texture))
+          warnOnce(rt, "render: unknown texture '" + m->textureName() + "' on " + e.path());
         item.model = e.worldMatrix();
         item.color = m->color;
         item.uvOffset = m->textureOffset;

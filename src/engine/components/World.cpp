@@ -19,8 +19,11 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
       .field("textureOffset", &MeshRenderer::textureOffset)
       .field("textureScale", &MeshRenderer::textureScale)
       .field("emissive", &MeshRenderer::emissive)
-      .field("static", &MeshRenderer::isStatic);
+      .field("static", &MeshRenderer::isStatic)
+      .field("material", &MeshRenderer::material, Need::Optional);
 }
+
+void Material::describe(ClassBuilder<Material>& c) { c.field("texture", &Material::texture); }
 
 void LensFlare::describe(ClassBuilder<LensFlare>& c) {
   c.field("brightness", &LensFlare::brightness).field("color", &LensFlare::color);
@@ -81,6 +84,7 @@ void registerEngineComponents(TypeRegistry& r) {
   registerType<Animator>(r, "Animator", false);
   registerType<ActiveSwitch>(r, "ActiveSwitch", false);
   registerType<Camera>(r, "Camera", false);
+  registerType<Material>(r, "Material", false);
   registerType<MeshRenderer>(r, "MeshRenderer", false);
   registerType<LensFlare>(r, "LensFlare", false);
   registerType<AudioSource>(r, "AudioSource", false);

@@ -17,6 +17,13 @@ class Camera : public Component {
   static void describe(ClassBuilder<Camera>& c);
 };
 
+/// A material several renderers share: changing its texture changes every object drawn with it.
+class Material : public Component {
+ public:
+  std::string texture = "none";  ///< as MeshRenderer::texture
+  static void describe(ClassBuilder<Material>& c);
+};
+
 /// A generated mesh with its material.
 class MeshRenderer : public Component {
  public:
@@ -26,7 +33,10 @@ class MeshRenderer : public Component {
   Vec2 textureOffset{0, 0};
   Vec2 textureScale{1, 1};
   bool emissive = false;
-  bool isStatic = false;  ///< never moves: may be batched
+  bool isStatic = false;   ///< never moves: may be batched
+  Ref<Material> material;  ///< optional shared material; its texture overrides `texture`
+  /// The texture drawn: the shared material's when there is one.
+  const std::string& textureName() const { return material ? material->texture : texture; }
   static void describe(ClassBuilder<MeshRenderer>& c);
 };
 

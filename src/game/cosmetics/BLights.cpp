@@ -1,0 +1,44 @@
+#include "game/cosmetics/BLights.h"
+
+#include "engine/Entity.h"
+#include "engine/components/World.h"
+#include "game/menus/MainMenu.h"
+#include "vehicle/CarController.h"
+
+namespace ks {
+
+CarController* BLights::chosenCar() const {
+  int n = MainMenu::carNumber;
+  if (n < 0 || size_t(n) >= drive.size()) return nullptr;  // out of range: nothing this frame
+  return drive[size_t(n)].get();
+}
+
+void BLights::onFrame() {
+  CarController* car = chosenCar();
+  if (!car) return;
+  if (car->brakeInput() < 0.5f && car->speed() < kOffBelowSpeed) BrakeRelease();
+}
+
+void BLights::BrakePress() {
+  CarController* car = chosenCar();
+  if (!car || car->driveDirection() < 1) return;
+  setLights(true, kLitBrightness);
+}
+
+void BLights::BrakeRelease() { setLights(false, 0); }
+
+void BLights::setLights(bool on, float brightness) {
+  for (auto& light : B_Light) {
+    if (!light) continue;
+    light->setActive(on);
+    // A light without a flare is still shown or hidden; only its brightness is skipped.
+    if (auto* flare = light->get<LensFlare>()) flare->brightness = brightness;
+  }
+}
+
+void BLights::describe(ClassBuilder<BLights>& c) {
+  c.field("drive", &BLights::drive).field("B_Light", &BLights::B_Light);
+  c.operation("BrakePress", &BLights::BrakePress).operation("BrakeRelease", &BLights::BrakeRelease);
+}
+
+}  // namespace ks

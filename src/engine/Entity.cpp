@@ -8,10 +8,17 @@ Entity::Entity(Runtime& rt, std::string name) : runtime_(&rt), name_(std::move(n
 
 Entity::~Entity() {
   token_->alive = false;
+  if (watchKey_) runtime_->noteWatchedChange(watchKey_);
   // Children and components go first, while the parent is still whole.
   children_.clear();
   for (auto& c : components_) runtime_->forgetComponent(*c);
   components_.clear();
+}
+
+void Entity::noteWatchedChange() {
+  if (!watchKey_ || watchQueued_) return;
+  watchQueued_ = true;
+  runtime_->noteWatchedChange(watchKey_);
 }
 
 void Entity::setActive(bool on) {
@@ -28,6 +35,7 @@ void Entity::refreshActive(bool parentActive) {
     return;
   }
   activeInScene_ = now;
+  noteWatchedChange();
   // A call made here may flip this object again (a creation call hiding its own object):
   // the inner change then owns the state and this pass stops.
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -76,47 +84,69 @@ std::string Entity::path() const {
   return p + "/" + name_;
 }
 
-Vec3 Entity::position() const {
-  if (!parent_) return localPosition;
-  return parent_->position() +
-         parent_->rotation().rotate(mul(parent_->lossyScale_(), localPosition));
+void Entity::computeWorld() const {
+  if (!parent_) {
+    world_ = {localPosition_, localRotation_, localScale_};
+  } else {
+    const WorldPose& p = parent_->world();
+    world_.position = p.position + p.rotation.rotate(mul(p.scale, localPosition_));
+    world_.rotation = (p.rotation * localRotation_).normalized();
+    world_.scale = mul(p.scale, localScale_);
+  }
+  worldValid_ = true;
 }
 
-Vec3 Entity::lossyScale_() const {
-  return parent_ ? mul(parent_->lossyScale_(), localScale) : localScale;
+void Entity::poseChanged() {
+  if (!worldValid_) return;  // so is everything below: it was told already
+  worldValid_ = false;
+  noteWatchedChange();
+  for (auto& ch : children_) ch->poseChanged();
 }
 
-Quat Entity::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation).normalized() : localRotation;
+void Entity::setLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  poseChanged();
+}
+
+void Entity::setLocalRotation(const Quat& q) {
+  localRotation_ = q;
+  poseChanged();
+}
+
+void Entity::setLocalScale(const Vec3& s) {
+  localScale_ = s;
+  poseChanged();
 }
 
 Mat4 Entity::worldMatrix() const {
-  Mat4 local = Mat4::trs(localPosition, localRotation, localScale);
+  Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
   return parent_ ? parent_->worldMatrix() * local : local;
 }
 
 void Entity::setPosition(const Vec3& world) {
   if (!parent_) {
-    localPosition = world;
+    setLocalPosition(world);
     return;
   }
-  Vec3 rel = parent_->rotation().conjugate().rotate(world - parent_->position());
-  Vec3 s = parent_->lossyScale_();
-  localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
-                   s.z != 0 ? rel.z / s.z : 0};
+  const WorldPose& p = parent_->world();
+  Vec3 rel = p.rotation.conjugate().rotate(world - p.position);
+  Vec3 s = p.scale;
+  setLocalPosition(
+      {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
 void Entity::setRotation(const Quat& world) {
-  localRotation =
-      parent_ ? (parent_->rotation().conjugate() * world).normalized() : world.normalized();
+  setLocalRotation(parent_ ? (parent_->rotation().conjugate() * world).normalized()
+                           : world.normalized());
 }
 
 void Entity::turnLocal(const Vec3& axis, float degrees) {
-  localRotation = (localRotation * Quat::axisAngle(axis, degrees)).normalized();
+  setLocalRotation((localRotation_ * Quat::axisAngle(axis, degrees)).normalized());
 }
 
 Entity& Entity::addChild(std::unique_ptr<Entity> child) {
   child->parent_ = this;
+  child->poseChanged();
   children_.push_back(std::move(child));
   return *children_.back();
 }
@@ -127,6 +157,7 @@ std::unique_ptr<Entity> Entity::detachChild(Entity& child) {
       auto out = std::move(*it);
       children_.erase(it);
       out->parent_ = nullptr;
+      out->poseChanged();
       return out;
     }
   }
@@ -144,6 +175,7 @@ void Entity::addComponent(std::unique_ptr<Component> c, const ComponentType& typ
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (entity_) entity_->noteWatchedChange();
   if (entity_ && entity_->activeInScene()) runtime_->componentLiveChanged(*this, on);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, own active flag, parent and children, a local pose and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,18 +41,39 @@ class Entity {
   /// Path from the scene root, "/Canvas/Panel".
   std::string path() const;
 
-  // Local pose relative to the parent.
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale{1, 1, 1};
+  // Local pose relative to the parent. Every write goes through a setter, so the world pose
+  // below is computed once per change instead of on every read.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const Vec3& p);
+  void setLocalRotation(const Quat& q);
+  void setLocalScale(const Vec3& s);
 
-  Vec3 position() const;
-  Quat rotation() const;
+  Vec3 position() const { return world().position; }
+  Quat rotation() const { return world().rotation; }
   Mat4 worldMatrix() const;
   void setPosition(const Vec3& world);
   void setRotation(const Quat& world);
   /// Turns the object about one of its own axes by `degrees`.
   void turnLocal(const Vec3& axis, float degrees);
+
+  /// Lets one system (physics) hear of this object's changes: its world pose (its own or a
+  /// parent's), its live state, its place in the tree, a component switched or the object
+  /// released. A change queues `key` once on the runtime until the watcher takes it
+  /// (takeWatchedChange); 0 stops watching.
+  void watch(std::uint32_t key) {
+    watchKey_ = key;
+    watchQueued_ = false;
+    world();  // an out-of-date pose must mean a queued change from here on
+  }
+  std::uint32_t watchKey() const { return watchKey_; }
+  /// The watcher has seen the change: the next one queues the key again.
+  void takeWatchedChange() {
+    watchQueued_ = false;
+    world();
+  }
+  void noteWatchedChange();
 
   template <class T>
   T* get() const {
@@ -70,13 +92,27 @@ class Entity {
   std::unique_ptr<Entity> detachChild(Entity& child);
   void addComponent(std::unique_ptr<Component> c, const ComponentType& type);
   void initActiveFlags(bool parentActive);
-  void markPendingDestroy() { pendingDestroy_ = true; }
+  void markPendingDestroy() {
+    pendingDestroy_ = true;
+    noteWatchedChange();
+  }
   bool pendingDestroy() const { return pendingDestroy_; }
 
  private:
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};  ///< lossy: the product of the local scales up the tree
+  };
+  const WorldPose& world() const {
+    if (!worldValid_) computeWorld();
+    return world_;
+  }
+  void computeWorld() const;
+  /// The pose of this object and all below it must be computed again.
+  void poseChanged();
   void refreshActive(bool parentActive);
   bool attachedToScene_() const;
-  Vec3 lossyScale_() const;
 
   Runtime* runtime_;
   std::string name_;
@@ -85,6 +121,15 @@ class Entity {
   bool activeInScene_ = false;
   bool pendingDestroy_ = false;
   Entity* parent_ = nullptr;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1, 1, 1};
+  // A valid child always has a valid parent, so a change stops going down where it finds an
+  // object whose pose is already out of date.
+  mutable WorldPose world_;
+  mutable bool worldValid_ = false;
+  std::uint32_t watchKey_ = 0;
+  bool watchQueued_ = false;
   std::vector<std::unique_ptr<Entity>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();

@@ -184,6 +184,13 @@ class Runtime {
   void rememberComponent(Component& c);
   void forgetComponent(Component& c);
   bool isSceneRoot(const Entity& e) const;
+  /// Keys of watched objects that changed (Entity::watch), in the order they changed; the
+  /// watcher takes them all at once.
+  void noteWatchedChange(std::uint32_t key) { watchedChanges_.push_back(key); }
+  void takeWatchedChanges(std::vector<std::uint32_t>& out) {
+    out.clear();
+    out.swap(watchedChanges_);
+  }
   size_t scriptCount() const { return scripts_.size(); }
 
  private:
@@ -206,6 +213,7 @@ class Runtime {
   InputFrame input_;
   std::mt19937 rng_;
   BuildList build_;
+  std::vector<std::uint32_t> watchedChanges_;  // outlives the objects, which report into it
 
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<Entity>> kept_;  // objects that survive scene loads

@@ -210,19 +210,27 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const std::st
     if (!j["active"].is_boolean()) fail(file, path, "active", "expected true or false");
     if (!j["active"].get<bool>()) ep->setActive(false);
   }
-  if (j.contains("position") &&
-      !FieldCodec<Vec3>::read(ep->localPosition, j["position"], tmp, "position", err))
-    fail(file, path, "position", err);
-  if (j.contains("rotation") &&
-      !FieldCodec<Quat>::read(ep->localRotation, j["rotation"], tmp, "rotation", err))
-    fail(file, path, "rotation", err);
+  if (j.contains("position")) {
+    Vec3 p;
+    if (!FieldCodec<Vec3>::read(p, j["position"], tmp, "position", err))
+      fail(file, path, "position", err);
+    ep->setLocalPosition(p);
+  }
+  if (j.contains("rotation")) {
+    Quat q;
+    if (!FieldCodec<Quat>::read(q, j["rotation"], tmp, "rotation", err))
+      fail(file, path, "rotation", err);
+    ep->setLocalRotation(q);
+  }
   if (j.contains("scale")) {
+    Vec3 sc;
     if (j["scale"].is_number()) {
       float s = j["scale"].get<float>();
-      ep->localScale = {s, s, s};
-    } else if (!FieldCodec<Vec3>::read(ep->localScale, j["scale"], tmp, "scale", err)) {
+      sc = {s, s, s};
+    } else if (!FieldCodec<Vec3>::read(sc, j["scale"], tmp, "scale", err)) {
       fail(file, path, "scale", err);
     }
+    ep->setLocalScale(sc);
   }
   if (j.contains("components")) {
     if (!j["components"].is_array()) fail(file, path, "components", "expected an array");

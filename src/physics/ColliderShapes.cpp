@@ -8,8 +8,8 @@
 namespace ks {
 
 Vec3 worldScale(const Entity& e) {
-  Vec3 s = e.localScale;
-  for (const Entity* p = e.parent(); p; p = p->parent()) s = mul(s, p->localScale);
+  Vec3 s = e.localScale();
+  for (const Entity* p = e.parent(); p; p = p->parent()) s = mul(s, p->localScale());
   return {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
 }
 

@@ -1,5 +1,6 @@
 #include "physics/PhysicsSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/components/World.h"
@@ -63,10 +64,28 @@ std::unique_ptr<PhysicsSystem> installPhysics(Runtime& rt) {
 }
 
 void PhysicsSystem::clear() {
-  for (Mirror& m : mirrors_)
+  for (Mirror& m : mirrors_) {
     if (!m.adopted) world_->remove(m.body);
+    if (Entity* e = m.entity.get()) e->watch(0);
+  }
   mirrors_.clear();
   byEntity_.clear();
+  moving_.clear();
+  rt_.takeWatchedChanges(changed_);  // keys of the mirrors just dropped
+  changed_.clear();
+}
+
+void PhysicsSystem::watchMirror(Entity& e, std::size_t index) {
+  auto key = static_cast<std::uint32_t>(index + 1);
+  if (mirrors_[index].type == BodyType::Dynamic) moving_.push_back(key - 1);
+  if (std::uint32_t first = e.watchKey(); first != 0 && first <= index) {
+    // Chain it behind the object's other mirrors.
+    std::uint32_t at = first - 1;
+    while (mirrors_[at].nextOfEntity) at = mirrors_[at].nextOfEntity - 1;
+    mirrors_[at].nextOfEntity = key;
+    return;
+  }
+  e.watch(key);
 }
 
 void PhysicsSystem::sceneReleasing(Runtime&) { clear(); }
@@ -83,9 +102,11 @@ void PhysicsSystem::adopt(Entity& e, BodyId body) {
   m.kinematic = world_->kinematic(body);
   m.pose = world_->position(body);
   m.rotation = world_->rotation(body);
+  m.collider = e.get<Collider>();
   byEntity_[&e] = mirrors_.size();
   mirrors_.push_back(m);
   world_->setOwner(body, mirrors_.size());
+  watchMirror(e, mirrors_.size() - 1);
 }
 
 BodyId PhysicsSystem::bodyOf(const Entity& e) const {
@@ -161,9 +182,11 @@ void PhysicsSystem::addMirror(Entity& e, BodyDesc desc, RigidBody* rigid) {
   }
   m.enabled = e.activeInScene();
   if (!m.enabled) world_->setEnabled(m.body, false);
+  m.collider = e.get<Collider>();
   // Zones are kept by entity too, after the solid body of the same object.
   if (!byEntity_.count(&e) || desc.type != BodyType::Zone) byEntity_[&e] = mirrors_.size();
   mirrors_.push_back(std::move(m));
+  watchMirror(e, mirrors_.size() - 1);
 }
 
 void PhysicsSystem::syncBeforeStep(Mirror& m) {
@@ -175,9 +198,7 @@ void PhysicsSystem::syncBeforeStep(Mirror& m) {
   }
   if (!world_->valid(m.body)) return;
   bool on = e->activeInScene() && !e->destroyed();
-  if (m.type != BodyType::Dynamic) {
-    if (Collider* c = e->get<Collider>()) on = on && c->enabled();
-  }
+  if (m.type != BodyType::Dynamic && m.collider) on = on && m.collider->enabled();
   if (on != m.enabled) {
     m.enabled = on;
     world_->setEnabled(m.body, on);
@@ -205,11 +226,31 @@ void PhysicsSystem::syncBeforeStep(Mirror& m) {
 
 void PhysicsSystem::physicsStep(Runtime& rt, double dt) {
   for (std::size_t i = 0; i < beforeStep_.size(); ++i) beforeStep_[i].second(rt, dt);
-  for (Mirror& m : mirrors_) syncBeforeStep(m);
+  // The moving bodies and whatever changed since the last step, in mirror order (the order a
+  // sync of every body would take, so the world sees the same calls).
+  visits_.assign(moving_.begin(), moving_.end());
+  for (std::uint32_t i : visits_) mirrors_[i].visit = true;
+  rt.takeWatchedChanges(changed_);
+  for (std::uint32_t key : changed_) {
+    for (std::uint32_t at = key; at != 0 && at <= mirrors_.size();
+         at = mirrors_[at - 1].nextOfEntity) {
+      Mirror& m = mirrors_[at - 1];
+      if (m.visit) continue;
+      m.visit = true;
+      visits_.push_back(at - 1);
+    }
+  }
+  if (visits_.size() > moving_.size()) std::sort(visits_.begin(), visits_.end());
+  for (std::uint32_t i : visits_) {
+    Mirror& m = mirrors_[i];
+    m.visit = false;
+    if (Entity* e = m.entity.get()) e->takeWatchedChange();
+    syncBeforeStep(m);
+  }
   const std::vector<PhysicsEvent>& events = world_->step(static_cast<float>(dt));
-  for (Mirror& m : mirrors_) {
-    if (m.type != BodyType::Dynamic || !m.enabled || m.kinematic || !world_->valid(m.body))
-      continue;
+  for (std::uint32_t i : moving_) {
+    Mirror& m = mirrors_[i];
+    if (!m.enabled || m.kinematic || !world_->valid(m.body)) continue;
     Entity* e = m.entity.get();
     if (!e) continue;
     m.pose = world_->position(m.body);

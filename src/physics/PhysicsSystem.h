@@ -9,6 +9,7 @@
 
 namespace ks {
 
+class Collider;
 class RigidBody;
 
 /// Mirrors the scene's Collider and RigidBody components into a PhysicsWorld and steps it.
@@ -19,6 +20,11 @@ class RigidBody;
 /// bodies follow their objects' activation, release, kinematic switch, rotation locks and any
 /// pose that game code wrote; then the world steps, moving bodies write their poses back, and
 /// zone entered/left and collision calls go to the scripts of both objects.
+///
+/// Only what may have changed is looked at before a step: the mirrored objects are watched
+/// (Entity::watch), so a pose write, an activation change, a reparenting, a component switch
+/// or a release queues the object; a static object nobody touched costs nothing per step.
+/// Moving bodies are looked at every step (their kinematic switch and locks are plain fields).
 class PhysicsSystem : public RuntimeSystem {
  public:
   explicit PhysicsSystem(Runtime& rt);
@@ -74,9 +80,14 @@ class PhysicsSystem : public RuntimeSystem {
     bool locks[3] = {false, false, false};
     Vec3 pose{};
     Quat rotation{};
+    Collider* collider = nullptr;    ///< the object's first collider (valid while it lives)
+    std::uint32_t nextOfEntity = 0;  ///< index + 1 of the object's next mirror, 0 for none
+    bool visit = false;              ///< queued for this step's sync
   };
   void scanEntity(Entity& e, bool underBody);
   void addMirror(Entity& e, BodyDesc desc, RigidBody* rigid);
+  /// Links a new mirror to its object's watch key (its first mirror).
+  void watchMirror(Entity& e, std::size_t index);
   void syncBeforeStep(Mirror& m);
   void dispatch(Runtime& rt, const std::vector<PhysicsEvent>& events);
   void clear();
@@ -85,6 +96,9 @@ class PhysicsSystem : public RuntimeSystem {
   std::shared_ptr<PhysicsWorld> world_;
   std::vector<Mirror> mirrors_;  // owner value of a body = index + 1
   std::unordered_map<const Entity*, std::size_t> byEntity_;
+  std::vector<std::uint32_t> moving_;   // indices of dynamic mirrors, in mirror order
+  std::vector<std::uint32_t> changed_;  // watch keys taken from the runtime this step
+  std::vector<std::uint32_t> visits_;   // indices of the mirrors synced this step
   std::vector<std::pair<int, std::function<void(Runtime&, double)>>> beforeStep_;
   int lastHook_ = 0;
   std::vector<std::function<bool(const Entity&)>> builders_;

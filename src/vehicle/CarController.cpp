@@ -38,7 +38,7 @@ void CarController::onCreate() {
   for (int i = 0; i < CarModel::kWheels; ++i) {
     if (Entity* w = e.findChild(kWheelNames[i])) {
       wheels_[i] = w->ref();
-      wheelBase_[i] = w->localRotation;
+      wheelBase_[i] = w->localRotation();
     }
   }
   writeWheels();
@@ -67,8 +67,8 @@ void CarController::writeWheels() {
     Entity* w = wheels_[i].get();
     if (!w) continue;
     WheelPose p = model_->wheelLocalPose(i);
-    w->localPosition = p.position;
-    w->localRotation = (p.rotation * wheelBase_[i]).normalized();
+    w->setLocalPosition(p.position);
+    w->setLocalRotation((p.rotation * wheelBase_[i]).normalized());
   }
 }
 

@@ -47,7 +47,7 @@ void DriveControls::showLayout() {
 void DriveControls::onFrame() {
   showLayout();
   if (Entity* w = wheelObject.get())
-    w->localRotation = Quat::axisAngle({0, 0, 1}, -controls_.wheel().angle());
+    w->setLocalRotation(Quat::axisAngle({0, 0, 1}, -controls_.wheel().angle()));
 }
 
 }  // namespace ks

@@ -83,7 +83,7 @@ TEST_F(EngineTest, PrefabsAreIncludedWithOverridesAndRelativeReferences) {
   Entity* first = rt->findPath("/First");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->tag(), "W");
-  EXPECT_EQ(first->localPosition, (Vec3{1, 2, 3}));
+  EXPECT_EQ(first->localPosition(), (Vec3{1, 2, 3}));
   EXPECT_EQ(rt->findPath("/First/Label")->get<Text>()->text, "changed");
   EXPECT_FALSE(rt->findPath("/First/Label")->activeSelf());
   EXPECT_EQ(rt->findPath("/Second/Label")->get<Text>()->text, "default");

@@ -136,25 +136,25 @@ TEST_F(Decorations, ArrowsStopWhileTimeStandsStill) {
 
 TEST_F(Decorations, RotateCamTurnsBySpeedTimesTheSmoothedFrameEachStep) {
   frames(60);  // one second: 50 physics steps of 36 x 1/60 degrees
-  EXPECT_NEAR(at("/Spinner").localRotation.yawDegrees(), 50 * 36.0 / 60, 1e-3);
+  EXPECT_NEAR(at("/Spinner").localRotation().yawDegrees(), 50 * 36.0 / 60, 1e-3);
   rt().setTimeScale(0);
   frames(30);
-  EXPECT_NEAR(at("/Spinner").localRotation.yawDegrees(), 30, 1e-3);
+  EXPECT_NEAR(at("/Spinner").localRotation().yawDegrees(), 30, 1e-3);
 }
 
 TEST_F(Decorations, RotateCarInterpolatesTheHeadingAndKeepsThePitch) {
   RotateCar& r = script<RotateCar>("/Turner");
   Entity& e = at("/Turner");
   frames(1);  // t was 0: no turn
-  EXPECT_NEAR(e.localRotation.yawDegrees(), 0, 1e-3);
+  EXPECT_NEAR(e.localRotation().yawDegrees(), 0, 1e-3);
   EXPECT_NEAR(r.t, 1.0 / 120, 1e-6);
   frames(2);  // + 180 x 1/120, + 180 x 2/120
-  EXPECT_NEAR(e.localRotation.yawDegrees(), 4.5, 1e-2);
-  Vec3 f = e.localRotation.forward();
+  EXPECT_NEAR(e.localRotation().yawDegrees(), 4.5, 1e-2);
+  Vec3 f = e.localRotation().forward();
   EXPECT_NEAR(std::asin(-f.y) * kRadToDeg, 10, 1e-2);  // pitch kept
   frames(1);
-  EXPECT_NEAR(e.localRotation.yawDegrees(), 9.0, 1e-2);
-  EXPECT_NEAR(at("/Idle").localRotation.yawDegrees(), 30, 1e-3);
+  EXPECT_NEAR(e.localRotation().yawDegrees(), 9.0, 1e-2);
+  EXPECT_NEAR(at("/Idle").localRotation().yawDegrees(), 30, 1e-3);
 }
 
 TEST_F(Decorations, LevelGroupOfTheChosenMissionOnly) {

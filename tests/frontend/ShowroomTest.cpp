@@ -211,8 +211,8 @@ TEST_F(Showroom, CarModelsAreDistinct) {
       Entity& part = body.child(i);
       auto* m = part.get<MeshRenderer>();
       ASSERT_NE(m, nullptr) << part.path();
-      look += m->mesh + std::to_string(int(part.localScale.x * 10)) +
-              std::to_string(int(part.localScale.y * 10)) + std::to_string(int(m->color.r * 10)) +
+      look += m->mesh + std::to_string(int(part.localScale().x * 10)) +
+              std::to_string(int(part.localScale().y * 10)) + std::to_string(int(m->color.r * 10)) +
               std::to_string(int(m->color.b * 10)) + ";";
     }
     looks.push_back(look);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/PrefStore.h"
@@ -90,6 +91,90 @@ TEST_F(PhysicsSystemTest, PosesWrittenByGameCodeMoveTheBody) {
   EXPECT_GT(p.y, 3.5f);
 }
 
+// Still objects are not looked at step by step: each way their pose or state can change must
+// still reach their bodies, however long they lay still before.
+TEST_F(PhysicsSystemTest, ChangesToStillObjectsReachTheirBodiesAfterIdleSteps) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec3 board, pad;  // where the bodies of /Shelf/Board and /Shelf/Pad should be
+    bool boardOn = true, padOn = true;
+  };
+  auto shelf = [this]() -> Entity& { return at("/Shelf"); };
+  const Case cases[] = {
+      {"the parent moves",
+       [&] {
+         shelf().setPosition({30, 0, 10});
+       },
+       {30, 1, 10},
+       {30, 3, 10}},
+      {"the parent is scaled",
+       [&] {
+         shelf().setLocalScale({1, 2, 1});
+       },
+       {30, 2, 0},
+       {30, 6, 0}},
+      {"the parent turns",
+       [&] {
+         shelf().setRotation(Quat::axisAngle({1, 0, 0}, 90));
+       },
+       {30, 0, 1},
+       {30, 0, 3}},
+      {"moved while hidden, then shown",
+       [&] {
+         shelf().setActive(false);
+         frames(3);
+         shelf().setPosition({30, 0, -10});
+         frames(3);
+         shelf().setActive(true);
+       },
+       {30, 1, -10},
+       {30, 3, -10}},
+      {"the board moves to another parent",
+       [&] {
+         Entity& board = at("/Shelf/Board");
+         at("/Stand").addChild(shelf().detachChild(board));
+       },
+       {-30, 1, 0},
+       {30, 3, 0}},
+      {"the zone's collider is switched off",
+       [&] { at("/Shelf/Pad").get<Collider>()->setEnabled(false); },
+       {30, 1, 0},
+       {30, 3, 0},
+       true,
+       false},
+      {"the parent is hidden",
+       [&] { shelf().setActive(false); },
+       {30, 1, 0},
+       {30, 3, 0},
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(rt_->enterSceneFile("bodies.json", "Bodies"));
+    BodyId board = physics_->bodyOf(at("/Shelf/Board"));
+    BodyId pad = physics_->bodyOf(at("/Shelf/Pad"));
+    frames(120);
+    c.change();
+    frames(3);
+    auto near = [](Vec3 a, Vec3 b) { return length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(world().position(board), c.board));
+    EXPECT_TRUE(near(world().position(pad), c.pad));
+    EXPECT_EQ(world().enabled(board), c.boardOn);
+    EXPECT_EQ(world().enabled(pad), c.padOn);
+  }
+}
+
+TEST_F(PhysicsSystemTest, AReleasedStillObjectLosesItsBody) {
+  frames(120);
+  BodyId board = physics_->bodyOf(at("/Shelf/Board"));
+  rt_->destroy(at("/Shelf/Board"));
+  frames(3);
+  EXPECT_FALSE(world().valid(board));
+  EXPECT_FALSE(world().raycast({30, 5, 0}, {30, 0.5f, 0}).has_value());
+}
+
 TEST_F(PhysicsSystemTest, FrozenTimeStopsTheWorld) {
   rt_->setTimeScale(0);
   frames(60);
@@ -102,9 +187,9 @@ TEST_F(PhysicsSystemTest, FrozenTimeStopsTheWorld) {
 }
 
 TEST_F(PhysicsSystemTest, LeavingTheSceneRemovesItsBodies) {
-  EXPECT_EQ(world().bodyCount(), 5u);
+  EXPECT_EQ(world().bodyCount(), 7u);
   ASSERT_TRUE(rt_->enterSceneFile("bodies.json", "Again"));
-  EXPECT_EQ(world().bodyCount(), 5u);  // the new scene's bodies only
+  EXPECT_EQ(world().bodyCount(), 7u);  // the new scene's bodies only
 }
 
 }  // namespace

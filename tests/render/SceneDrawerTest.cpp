@@ -323,7 +323,7 @@ TEST_F(SceneDrawerTest, StaticVersionFollowsTheStaticSetOnly) {
     {"name": "Car", "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})");
   draw();
   uint64_t v = list.staticVersion;
-  rt->findPath("/Car")->localPosition = {5, 0, 0};
+  rt->findPath("/Car")->setLocalPosition({5, 0, 0});
   draw();
   EXPECT_EQ(list.staticVersion, v) << "moving things leave the batches alone";
   rt->findPath("/Kerb")->setActive(false);

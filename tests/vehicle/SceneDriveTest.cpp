@@ -68,8 +68,8 @@ TEST_F(SceneDrive, CarValuesWheelsAndCameraFollowTheSimulation) {
   EXPECT_NEAR(car.entity().position().z, car.model()->position().z, 1e-4f);
   Entity* wheel = car.entity().findChild("WheelFL");
   ASSERT_NE(wheel, nullptr);
-  EXPECT_NEAR(wheel->localPosition.z, 0.5f * car.model()->handling().wheelBase, 1e-3f);
-  EXPECT_NEAR(wheel->localPosition.y, car.model()->handling().wheelRadius, 0.03f);
+  EXPECT_NEAR(wheel->localPosition().z, 0.5f * car.model()->handling().wheelBase, 1e-3f);
+  EXPECT_NEAR(wheel->localPosition().y, car.model()->handling().wheelRadius, 0.03f);
   // The follow camera sits behind the car.
   Entity& cam = s.at("/Camera");
   EXPECT_LT(cam.position().z, car.entity().position().z - 3.0f);

@@ -13,6 +13,7 @@
 #include "physics/PhysicsWorld.h"
 #include "vehicle/CarModel.h"
 #include "vehicle/CarRaycaster.h"
+#include "vehicle/VehicleCatalog.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ struct OurWorld {
       d.position = p;
       world.add(d);
     }
-    car = std::make_unique<ks::CarModel>(world, ks::CarHandling::forNumber(1), ks::Vec3{0, 0, 0},
-                                         ks::Quat{}, 7);
+    car = std::make_unique<ks::CarModel>(world, ks::VehicleCatalog::load(KERBSIDE_ASSET_DIR).car(1),
+                                         ks::Vec3{0, 0, 0}, ks::Quat{}, 7);
     for (int i = 0; i < kWarmup; ++i) step();
   }
   std::size_t step() {
@@ -107,7 +108,7 @@ struct BareWorld {
     for (const auto& p : lot.boxes) add(box(kBoxHalf), {p.x, p.y, p.z}, 0, false);
     for (const auto& p : lot.zones) add(box(kZoneHalf), {p.x, p.y, p.z}, 0, true);
 
-    const ks::CarHandling s = ks::CarHandling::forNumber(1);
+    const ks::CarHandling s = ks::VehicleCatalog::load(KERBSIDE_ASSET_DIR).car(1);
     auto compound = std::make_unique<btCompoundShape>();
     btCollisionShape* lower = box(s.bodySize * 0.5f);
     btCollisionShape* cabin = box(s.cabinSize * 0.5f);

@@ -60,7 +60,12 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   setAdsEnabled(!cl.noAds && rt_->prefs().getInt("NoAds") != 1);
   registerAllTypes(rt_->types());
   layers_ = std::make_unique<Layers>();
-  layers_->systems = installSystems(*rt_, true);
+  try {
+    layers_->systems = installSystems(*rt_, true);  // reads the vehicle descriptions
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
 #include "physics/PhysicsSystem.h"
+#include "vehicle/VehicleLayer.h"
 
 namespace ks {
 
@@ -30,8 +31,12 @@ void CarController::onCreate() {
   if (!physics || model_) return;
   world_ = physics->sharedWorld();
   Entity& e = entity();
-  model_ = std::make_unique<CarModel>(*world_, CarHandling::forNumber(carNumber), e.position(),
-                                      e.rotation());
+  VehicleLayer* layer = VehicleLayer::of(runtime());
+  const CarHandling handling =
+      layer ? layer->catalog().car(carNumber)
+            : VehicleCatalog::readFile(runtime().assetDir(), VehicleCatalog::fileOf(carNumber),
+                                       std::clamp(carNumber, 1, VehicleCatalog::kCars));
+  model_ = std::make_unique<CarModel>(*world_, handling, e.position(), e.rotation());
   model_->setInput(spareInput_);
   physics->adopt(e, model_->body());
   if (Entity* lights = e.findChild("BrakeLights")) brakeLights_ = lights->ref();

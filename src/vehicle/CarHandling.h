@@ -1,14 +1,26 @@
 #pragma once
+// One vehicle as its description file (assets/vehicles/*.json, read by VehicleCatalog) gives it.
+#include <string>
+
 #include "engine/Math.h"
 
 namespace ks {
 
 enum class DriveWheels { Front, Rear, All };
 
-/// Dimensions and handling of one car. Metres, kilograms, newtons, km/h, degrees.
+/// A pair of lamps mirrored about the car's centre line: the right one's centre and its face.
+struct LampPair {
+  Vec3 at{};    ///< right lamp's centre (x > 0), metres from the car's origin
+  Vec2 size{};  ///< width and height of each lamp's face
+};
+
+/// Dimensions, handling and look of one vehicle. Metres, kilograms, newtons, km/h, degrees.
 /// The car's origin is on the ground under the middle of its body, facing +Z.
 struct CarHandling {
-  int number = 1;
+  int number = 1;     ///< 1..4 for the cars, 5 for the bus
+  std::string name;   ///< as the showroom shows it
+  std::string file;   ///< the description it was read from, relative to the assets
+  std::string model;  ///< body model (glTF), relative to the assets
   // Body: a lower box from `bodyBottom` up, and a cabin box on top of it.
   Vec3 bodySize{1.8f, 0.75f, 4.4f};
   float bodyBottom = 0.28f;
@@ -44,10 +56,10 @@ struct CarHandling {
   float steerFadeKmh = 90;
   float steerRateDeg = 160;  ///< How fast the front wheels turn, degrees per second.
 
-  /// Cars 1 to 4 (out-of-range numbers give the nearest car).
-  static CarHandling forNumber(int number);
-  /// The long bus of the bus level.
-  static CarHandling bus();
+  // Look: the generator of the body model reads these; the model carries them.
+  Color bodyColour{1, 1, 1, 1}, trimColour{0, 0, 0, 1}, glassColour{0, 0, 0, 1};
+  Color tyreColour{0, 0, 0, 1}, hubColour{1, 1, 1, 1};
+  LampPair headLights, brakeLights, reverseLights;
 
   float length() const { return bodySize.z; }
   float width() const { return bodySize.x; }

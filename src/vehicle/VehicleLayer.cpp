@@ -42,7 +42,7 @@ void registerVehicleComponents(TypeRegistry& registry) {
   registerType<Route>(registry, "Route", false);
 }
 
-VehicleLayer::VehicleLayer(Runtime& rt) : rt_(rt) {
+VehicleLayer::VehicleLayer(Runtime& rt) : rt_(rt), catalog_(VehicleCatalog::load(rt.assetDir())) {
   installed()[&rt] = this;
   if (PhysicsSystem* physics = PhysicsSystem::of(rt)) {
     hook_ = physics->addBeforeStep([this](Runtime& r, double dt) { beforeStep(r, dt); });

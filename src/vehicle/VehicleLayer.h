@@ -6,6 +6,7 @@
 #include "vehicle/Autopilot.h"
 #include "vehicle/DriveInput.h"
 #include "vehicle/DriveInputMixer.h"
+#include "vehicle/VehicleCatalog.h"
 
 namespace ks {
 
@@ -16,18 +17,21 @@ class TypeRegistry;
 /// Registers CarController, DriveControls, FollowCamera and Route.
 void registerVehicleComponents(TypeRegistry& registry);
 
-/// The vehicle package on a runtime: before every physics step it mixes the keyboard, the
-/// on-screen controls, a gamepad, a held scripted input and the autopilot into the player's
-/// car's DriveInput.
+/// The vehicle package on a runtime: it holds the vehicles' descriptions, and before every
+/// physics step it mixes the keyboard, the on-screen controls, a gamepad, a held scripted
+/// input and the autopilot into the player's car's DriveInput.
 class VehicleLayer {
  public:
-  /// Needs the physics system installed first.
+  /// Needs the physics system installed first. Reads the vehicle descriptions of the
+  /// runtime's assets; throws LoadError on a bad one.
   explicit VehicleLayer(Runtime& rt);
   ~VehicleLayer();
   VehicleLayer(const VehicleLayer&) = delete;
   VehicleLayer& operator=(const VehicleLayer&) = delete;
 
   static VehicleLayer* of(const Runtime& rt);
+
+  const VehicleCatalog& catalog() const { return catalog_; }
 
   Autopilot& autopilot() { return autopilot_; }
   void setAutopilotActive(bool on) { autopilotActive_ = on; }
@@ -39,6 +43,7 @@ class VehicleLayer {
  private:
   void beforeStep(Runtime& rt, double dt);
   Runtime& rt_;
+  VehicleCatalog catalog_;
   int hook_ = 0;
   DriveInputMixer mixer_;
   OnScreenControls noControls_;

@@ -85,4 +85,21 @@ TEST(ExitStatus, ReportsSuccessFailedExpectationsAndBadInput) {
   }
 }
 
+TEST(ExitStatus, ABadVehicleDescriptionStopsTheGameWithOneLine) {
+  namespace fs = std::filesystem;
+  fs::path assets = fs::temp_directory_path() / "ks-bad-vehicle-assets";
+  fs::remove_all(assets);
+  fs::copy(KERBSIDE_ASSET_DIR, assets, fs::copy_options::recursive);
+  fs::path car = assets / "vehicles" / "car3.json";
+  std::ifstream in(car);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  text.replace(text.find("\"grip\""), 6, "\"grep\"");
+  std::ofstream(car) << text;
+  RunResult r = runKerbside("--assets " + assets.string() + " --headless --frames 1");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_EQ(r.output, "kerbside: vehicles/car3.json: object '/handling', field 'grip': missing\n");
+  fs::remove_all(assets);
+}
+
 }  // namespace

@@ -100,10 +100,10 @@ TEST(CarModel, CarsOfDifferentNumbersHandleDifferently) {
   }
   EXPECT_GT(reached[2], reached[0]);  // the sports car pulls harder than the hatchback
   EXPECT_NE(reached[1], reached[3]);
-  EXPECT_NE(CarHandling::forNumber(1).mass, CarHandling::forNumber(4).mass);
-  EXPECT_NE(CarHandling::forNumber(2).grip, CarHandling::forNumber(3).grip);
-  EXPECT_EQ(CarHandling::forNumber(9).number, 4);
-  EXPECT_EQ(CarHandling::forNumber(-1).number, 1);
+  EXPECT_NE(test::catalog().car(1).mass, test::catalog().car(4).mass);
+  EXPECT_NE(test::catalog().car(2).grip, test::catalog().car(3).grip);
+  EXPECT_EQ(test::catalog().car(9).number, 4);
+  EXPECT_EQ(test::catalog().car(-1).number, 1);
 }
 
 TEST(CarModel, InputIsReadOnlyInThePhysicsStep) {

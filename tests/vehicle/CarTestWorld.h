@@ -4,6 +4,7 @@
 
 #include "physics/PhysicsWorld.h"
 #include "vehicle/CarModel.h"
+#include "vehicle/VehicleCatalog.h"
 
 namespace ks::test {
 
@@ -17,10 +18,16 @@ inline BodyId addGround(PhysicsWorld& world, float half = 2000) {
   return world.add(g);
 }
 
+/// The game's own vehicle descriptions, read once per test program.
+inline const VehicleCatalog& catalog() {
+  static const VehicleCatalog cat = VehicleCatalog::load(KERBSIDE_ASSET_DIR);
+  return cat;
+}
+
 struct CarWorld {
   explicit CarWorld(int carNumber = 1, Vec3 at = {}, Quat facing = {}) {
     addGround(world);
-    car = std::make_unique<CarModel>(world, CarHandling::forNumber(carNumber), at, facing, 42);
+    car = std::make_unique<CarModel>(world, catalog().car(carNumber), at, facing, 42);
   }
   /// Steps with a fixed input for `seconds`.
   void drive(const DriveInput& in, float seconds) {

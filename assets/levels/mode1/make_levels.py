@@ -7,8 +7,10 @@ change and commit the JSON it writes:
 
     python3 assets/levels/mode1/make_levels.py           # write and check
     python3 assets/levels/mode1/make_levels.py --check   # check only
+    python3 assets/levels/mode1/make_levels.py --sizes   # the car sizes the check uses
 
-The check walks the widest car (2.0 x 5.0 m) along each level's route, with its heading
+The check walks the widest and longest of the cars (their sizes from assets/vehicles/, the
+cars' description files) along each level's route, with its heading
 following the route (backwards on reverse legs), and fails when it comes closer than the
 margin to a failure skin, or when a car put at a checkpoint's pose would touch one.
 """
@@ -18,8 +20,19 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+VEHICLES = os.path.join(HERE, "..", "..", "vehicles")
+MODE1_CARS = ["car1", "car2", "car3", "car4"]  # every car may be driven in every level
 
-CAR_W, CAR_L = 2.0, 5.0  # the widest car
+
+def vehicle_size(name):
+    """Width and length of a vehicle, as its description file gives them."""
+    with open(os.path.join(VEHICLES, name + ".json")) as f:
+        w, _, length = json.load(f)["size"]
+    return w, length
+
+
+CAR_W = max(vehicle_size(n)[0] for n in MODE1_CARS)  # the widest car
+CAR_L = max(vehicle_size(n)[1] for n in MODE1_CARS)  # the longest car
 FINAL_RADIUS = 3.0       # the autopilot counts the route done this close to the bay centre
 ROUTE_MARGIN = 0.30      # what the walk along the route must keep from every failure skin
 SKIN = 0.06              # how much larger the failure skin is than the solid it wraps
@@ -799,6 +812,12 @@ LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9
 
 
 def main():
+    if "--sizes" in sys.argv:
+        for n in MODE1_CARS:
+            w, length = vehicle_size(n)
+            print(f"{n} {w:.3f} {length:.3f}")
+        print(f"checked {CAR_W:.3f} {CAR_L:.3f}")
+        return
     only_check = "--check" in sys.argv
     failed = False
     for make in LEVELS:

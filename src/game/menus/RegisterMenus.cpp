@@ -1,6 +1,7 @@
 #include "game/GameScripts.h"
 #include "game/menus/AutoType.h"
 #include "game/menus/CarSelection.h"
+#include "game/menus/CarStats.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu0.h"
 #include "game/menus/MenuPanels.h"
@@ -16,6 +17,7 @@ void registerMenuScripts(TypeRegistry& r) {
   registerScript<MainMenu0>(r, "MainMenu0");
   registerScript<AutoType>(r, "AutoType");
   registerScript<CarSelection>(r, "CarSelection");
+  registerScript<CarStats>(r, "CarStats");
   registerScript<MovingArrows>(r, "MovingArrows");
   registerScript<RotateCam>(r, "RotateCam");
   registerScript<RotateCar>(r, "RotateCar");

@@ -83,6 +83,15 @@ Drive driveLevel(Runtime& rt, const ParkingMode& mode, int n) {
   }
   const double t0 = rt.clock().time;
   d.why = runBot(rt, 300);
+  if (!d.why.empty()) {
+    if (Entity* car = gp->playerTag.get()) {
+      char where[96];
+      std::snprintf(where, sizeof where, " (car at %.1f, %.1f, %.1f heading %.0f)",
+                    car->position().x, car->position().y, car->position().z,
+                    car->rotation().yawDegrees());
+      d.why += where;
+    }
+  }
   const std::string key = mode.unlockKey(n);
   // The award comes a few seconds of game time after the bay (up to 5.5 s); the unlock key
   // is written in the frame after it.

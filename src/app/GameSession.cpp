@@ -79,10 +79,8 @@ int GameSession::run(std::string& error) {
 
 int GameSession::runHeadless() {
   std::string first = cl_.scene.empty() ? rt_->build().nameAt(0) : cl_.scene;
-  if (!rt_->enterSceneNow(first)) {
-    std::fprintf(stderr, "kerbside: scene '%s' could not be entered\n", first.c_str());
-    return 2;
-  }
+  // The runtime's log has already said why, in one line.
+  if (!rt_->enterSceneNow(first)) return 2;
   const double dt = 1.0 / 60;
   long frames = 0;
   while (!rt_->platform().quitRequested()) {
@@ -157,10 +155,8 @@ int GameSession::runBotLevels() {
 
 int GameSession::runWindowed() {
   std::string first = cl_.scene.empty() ? rt_->build().nameAt(0) : cl_.scene;
-  if (!rt_->enterSceneNow(first)) {
-    std::fprintf(stderr, "kerbside: scene '%s' could not be entered\n", first.c_str());
-    return 2;
-  }
+  // The runtime's log has already said why, in one line.
+  if (!rt_->enterSceneNow(first)) return 2;
   return runWindowLoop(*rt_, cl_);
 }
 

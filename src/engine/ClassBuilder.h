@@ -46,6 +46,28 @@ class ClassBuilder {
     return *this;
   }
 
+  /// Restricts the text field added last to `names` (mesh kinds, shapes): anything else is a
+  /// load error naming the choices.
+  ClassBuilder& oneOf(const std::vector<std::string>& names) {
+    FieldInfo& f = type_.fields.back();
+    f.load = [names, load = std::move(f.load), name = f.name](Component& c, const Json& j,
+                                                              LoadContext& ctx) {
+      if (j.is_string()) {
+        bool known = false;
+        for (auto& n : names) known |= n == j.get_ref<const std::string&>();
+        if (!known) {
+          std::string list;
+          for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
+          ctx.fail(c.type().name + "." + name,
+                   "unknown " + name + " '" + j.get<std::string>() + "' (one of: " + list + ")");
+          return;
+        }
+      }
+      load(c, j, ctx);
+    };
+    return *this;
+  }
+
   ClassBuilder& operation(const std::string& name, void (T::*fn)()) {
     type_.operations.push_back({name, ArgKind::None, [fn](Component& c, const std::string&) {
                                   (static_cast<T&>(c).*fn)();

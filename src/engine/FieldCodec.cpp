@@ -1,6 +1,7 @@
 #include "engine/FieldCodec.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace ks {
@@ -13,8 +14,10 @@ bool parseIntText(const std::string& s, int& out) {
 bool parseFloatText(const std::string& s, float& out) {
   if (s.empty()) return false;
   char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  const float v = std::strtof(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
 }
 
 std::string formatFloat(double v) {
@@ -49,7 +52,9 @@ bool readNumbers(const Json& j, float* v, size_t n) {
   if (!j.is_array() || j.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
     if (!j[i].is_number()) return false;
-    v[i] = j[i].get<float>();
+    const double d = j[i].get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+    v[i] = float(d);
   }
   return true;
 }

@@ -34,6 +34,10 @@ struct FieldCodec<int> {
       err = "expected an integer, found " + showJsonKind(j);
       return false;
     }
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX) {
+      err = "integer out of 32-bit range";
+      return false;
+    }
     auto v = j.get<long long>();
     if (v < INT32_MIN || v > INT32_MAX) {
       err = "integer out of 32-bit range";
@@ -54,7 +58,12 @@ struct FieldCodec<float> {
       err = "expected a number, found " + showJsonKind(j);
       return false;
     }
-    out = j.get<float>();
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) {
+      err = "number out of range";
+      return false;
+    }
+    out = float(d);
     return true;
   }
   static std::string show(const float& v) { return formatFloat(v); }

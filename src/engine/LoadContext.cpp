@@ -5,25 +5,33 @@
 namespace ks {
 
 static std::string describe(const std::string& file, const std::string& path,
-                            const std::string& field, const std::string& message) {
+                            const std::string& field, const std::string& message,
+                            const std::string& includedBy) {
   std::string s = file + ": object '" + (path.empty() ? "/" : path) + "'";
   if (!field.empty()) s += ", field '" + field + "'";
-  return s + ": " + message;
+  s += ": " + message;
+  if (!includedBy.empty()) s += " (" + file + " is included by " + includedBy + ")";
+  // Names and values come from the data: a line break in one must not split the report.
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';
+  return s;
 }
 
-LoadError::LoadError(std::string f, std::string p, std::string fld, std::string m)
-    : std::runtime_error(describe(f, p, fld, m)),
+LoadError::LoadError(std::string f, std::string p, std::string fld, std::string m, std::string by)
+    : std::runtime_error(describe(f, p, fld, m, by)),
       file(std::move(f)),
       objectPath(std::move(p)),
       field(std::move(fld)),
-      message(std::move(m)) {}
+      message(std::move(m)),
+      includedBy(std::move(by)) {}
 
 void LoadContext::fail(const std::string& field, const std::string& message) {
-  errors_.emplace_back(file_, current_ ? current_->path() : std::string(), field, message);
+  errors_.emplace_back(file_, current_ ? current_->path() : std::string(), field, message,
+                       includedBy_);
 }
 
 void LoadContext::resolveLater(const std::string& field, const std::string& path, Resolver apply) {
-  pending_.push_back({current_, file_, field, path, std::move(apply)});
+  pending_.push_back({current_, file_, includedBy_, field, path, std::move(apply)});
 }
 
 void LoadContext::resolveAll(const std::function<Entity*(const std::string&)>& findAbsolute) {
@@ -41,7 +49,8 @@ void LoadContext::resolveAll(const std::function<Entity*(const std::string&)>& f
       problem = p.apply(*target);
     }
     if (!problem.empty())
-      errors_.emplace_back(p.file, p.from ? p.from->path() : std::string(), p.field, problem);
+      errors_.emplace_back(p.file, p.from ? p.from->path() : std::string(), p.field, problem,
+                           p.includedBy);
   }
   pending_.clear();
 }

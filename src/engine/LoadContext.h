@@ -10,11 +10,13 @@ namespace ks {
 
 class Entity;
 
-/// A bad scene or prefab file: names the file, the object path and the field.
+/// A bad scene or prefab file: names the file, the object path and the field, and for a prefab
+/// who included it ("scenes/X.json at '/A/B'"). what() is one line.
 class LoadError : public std::runtime_error {
  public:
-  LoadError(std::string file, std::string objectPath, std::string field, std::string message);
-  const std::string file, objectPath, field, message;
+  LoadError(std::string file, std::string objectPath, std::string field, std::string message,
+            std::string includedBy = "");
+  const std::string file, objectPath, field, message, includedBy;
 };
 
 class LoadContext {
@@ -28,9 +30,10 @@ class LoadContext {
   void resolveLater(const std::string& field, const std::string& path, Resolver apply);
 
   // Used by the scene builder.
-  void enter(Entity* object, std::string file) {
+  void enter(Entity* object, std::string file, std::string includedBy = "") {
     current_ = object;
     file_ = std::move(file);
+    includedBy_ = std::move(includedBy);
   }
   Entity* current() const { return current_; }
   const std::string& file() const { return file_; }
@@ -43,11 +46,11 @@ class LoadContext {
  private:
   struct Pending {
     Entity* from;
-    std::string file, field, path;
+    std::string file, includedBy, field, path;
     Resolver apply;
   };
   Entity* current_ = nullptr;
-  std::string file_;
+  std::string file_, includedBy_;
   std::vector<Pending> pending_;
   std::vector<LoadError> errors_;
 };

@@ -1,6 +1,8 @@
 #include "engine/SceneBuilder.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "engine/ClassBuilder.h"
@@ -10,16 +12,59 @@ namespace ks {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
-const char* kFileKey = "$file";  // origin of an object that came from a prefab
+constexpr int kMaxDepth = 64;       // objects inside objects, prefabs inside prefabs
+constexpr int kMaxJsonDepth = 256;  // arrays and objects inside each other in one file
+
+// Keys the builder adds while it expands prefabs; scene files may not use names starting
+// with '$'.
+const char* kFileKey = "$file";    // file an object or component came from
+const char* kViaKey = "$via";      // who included that file: "scenes/X.json at '/A/B'"
+const char* kChainKey = "$chain";  // prefab files the object came through, outermost first
+const char* kSetKey = "$set";      // field -> [file, includedBy] of a value an instance changed
 
 const std::set<std::string> kObjectKeys = {"name",     "tag",   "active",     "position",
                                            "rotation", "scale", "components", "children",
-                                           "prefab",   "set",   "$file"};
+                                           "prefab",   "set"};
+// What `set` may change on an object itself.
+const std::set<std::string> kSettable = {"name", "tag", "active", "position", "rotation", "scale"};
 
-[[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& field,
+bool internalKey(const std::string& k) { return !k.empty() && k[0] == '$'; }
+
+std::string textAt(const Json& j, const char* key, const std::string& fallback) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+}  // namespace
+
+/// Which file a piece of data came from, and who included that file ("" for a scene file).
+struct SceneBuilder::Origin {
+  std::string file, includedBy;
+  Json mark() const { return Json::array({file, includedBy}); }
+};
+
+namespace {
+
+using Origin = SceneBuilder::Origin;
+
+[[noreturn]] void fail(const Origin& o, const std::string& path, const std::string& field,
                        const std::string& msg) {
-  throw LoadError(file, path, field, msg);
+  throw LoadError(o.file, path, field, msg, o.includedBy);
+}
+
+Origin originOf(const Json& j, const Origin& fallback) {
+  return {textAt(j, kFileKey, fallback.file), textAt(j, kViaKey, fallback.includedBy)};
+}
+
+/// Where field `key` of an object or component came from: the instance that changed it, or
+/// the object's own file.
+Origin fieldOrigin(const Json& j, const std::string& key, const Origin& own) {
+  auto s = j.find(kSetKey);
+  if (s == j.end()) return own;
+  auto f = s->find(key);
+  if (f == s->end()) return own;
+  return {(*f)[0].get<std::string>(), (*f)[1].get<std::string>()};
 }
 
 bool safeAssetName(const std::string& s) {
@@ -30,7 +75,57 @@ bool safeAssetName(const std::string& s) {
   return true;
 }
 
-/// Finds the object JSON at a child path "A/B" inside a prefab object.
+/// Refuses the builder's own keys in a file as read; `path` follows the objects' names.
+void checkRaw(const Json& j, const Origin& o, const std::string& path, int depth = 0) {
+  if (depth > kMaxJsonDepth) fail(o, path, "", "values nested too deeply");
+  if (j.is_array()) {
+    for (auto& v : j) checkRaw(v, o, path, depth + 1);
+    return;
+  }
+  if (!j.is_object()) return;
+  for (auto& [k, v] : j.items()) {
+    if (internalKey(k)) fail(o, path, k, "names starting with '$' are reserved");
+    if ((k == "children" || k == "objects") && v.is_array()) {
+      for (auto& c : v) checkRaw(c, o, path + "/" + textAt(c, "name", "?"), depth + 2);
+    } else {
+      checkRaw(v, o, path, depth + 1);
+    }
+  }
+}
+
+void markComponent(Json& c, const Origin& o, const std::string& path, const std::string& field) {
+  if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+    fail(o, path, field, "every component needs a \"type\"");
+  if (!c.contains(kFileKey)) {
+    c[kFileKey] = o.file;
+    c[kViaKey] = o.includedBy;
+  }
+}
+
+/// Checks the shape of an object's tree (components and children) and marks each object and
+/// component not marked yet with its origin and the chain of prefabs it came through.
+void adopt(Json& obj, const Origin& from, const Json& chain, const std::string& path, int depth) {
+  const Origin o = originOf(obj, from);
+  if (depth > kMaxDepth) fail(o, path, "children", "objects nested too deeply");
+  if (!obj.contains(kFileKey)) {
+    obj[kFileKey] = o.file;
+    obj[kViaKey] = o.includedBy;
+    obj[kChainKey] = chain;
+  }
+  if (auto c = obj.find("components"); c != obj.end()) {
+    if (!c->is_array()) fail(o, path, "components", "expected an array");
+    for (auto& comp : *c) markComponent(comp, o, path, "components");
+  }
+  if (auto c = obj.find("children"); c != obj.end()) {
+    if (!c->is_array()) fail(o, path, "children", "expected an array");
+    for (auto& ch : *c) {
+      if (!ch.is_object()) fail(o, path, "children", "every object is a JSON object");
+      adopt(ch, o, chain, path + "/" + textAt(ch, "name", "?"), depth + 1);
+    }
+  }
+}
+
+/// Finds the object JSON at a child path "A/B" inside a prefab object (already adopted).
 Json* childJson(Json& obj, const std::string& path) {
   Json* cur = &obj;
   size_t start = 0;
@@ -39,9 +134,9 @@ Json* childJson(Json& obj, const std::string& path) {
     std::string part =
         path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     Json* next = nullptr;
-    if (cur->contains("children"))
-      for (auto& ch : (*cur)["children"])
-        if (ch.value("name", std::string()) == part) {
+    if (auto c = cur->find("children"); c != cur->end() && c->is_array())
+      for (auto& ch : *c)
+        if (textAt(ch, "name", "") == part) {
           next = &ch;
           break;
         }
@@ -53,146 +148,198 @@ Json* childJson(Json& obj, const std::string& path) {
   return cur;
 }
 
-void markOrigin(Json& obj, const std::string& file) {
-  if (!obj.is_object()) return;
-  if (!obj.contains(kFileKey)) obj[kFileKey] = file;
-  if (obj.contains("children") && obj["children"].is_array())
-    for (auto& ch : obj["children"]) markOrigin(ch, file);
+bool readNumber(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return true;
 }
 
 }  // namespace
 
-Json SceneBuilder::readJson(const std::string& file) const {
+Json SceneBuilder::readJson(const std::string& file, const Origin& o,
+                            const std::string& path) const {
   std::ifstream in(!file.empty() && file[0] == '/' ? file : assetDir_ + "/" + file);
-  if (!in) fail(file, "", "", "cannot read the file");
+  if (!in) fail(o, path, "", "cannot read the file");
+  Json j;
   try {
-    return Json::parse(in);
+    // The parser itself does not recurse, but copying and walking the result do.
+    j = Json::parse(in, [&](int depth, Json::parse_event_t, Json&) {
+      if (depth > kMaxJsonDepth) fail(o, path, "", "values nested too deeply");
+      return true;
+    });
+  } catch (const LoadError&) {
+    throw;
   } catch (const std::exception& e) {
-    fail(file, "", "", std::string("not valid JSON: ") + e.what());
+    fail(o, path, "", std::string("not valid JSON: ") + e.what());
   }
+  return j;
 }
 
 std::unique_ptr<Scene> SceneBuilder::buildFile(const std::string& file) {
-  return build(readJson(file), file);
+  return build(readJson(file, Origin{file, ""}, ""), file);
 }
 
 std::unique_ptr<Scene> SceneBuilder::build(const Json& root, const std::string& file) {
-  if (!root.is_object()) fail(file, "", "", "a scene file holds one JSON object");
+  const Origin o{file, ""};
+  if (!root.is_object()) fail(o, "", "", "a scene file holds one JSON object");
+  checkRaw(root, o, "");
   for (auto& [k, v] : root.items())
     if (k != "objects" && k != "sky" && k != "fog" && k != "sun")
-      fail(file, "", k, "unknown scene field");
+      fail(o, "", k, "unknown scene field");
   auto scene = std::make_unique<Scene>();
   scene->file = file;
   if (root.contains("sky")) {
     const Json& s = root["sky"];
-    if (!s.is_string()) fail(file, "", "sky", "expected a sky name");
+    if (!s.is_string()) fail(o, "", "sky", "expected a sky name");
     scene->look.sky = s.get<std::string>();
     bool known = false;
     for (auto& n : skyNames()) known |= n == scene->look.sky;
-    if (!known) fail(file, "", "sky", "unknown sky '" + scene->look.sky + "'");
+    if (!known) fail(o, "", "sky", "unknown sky '" + scene->look.sky + "'");
   }
   if (root.contains("fog")) {
     const Json& f = root["fog"];
-    if (!f.is_object()) fail(file, "", "fog", "expected {\"color\", \"start\", \"end\"}");
+    if (!f.is_object()) fail(o, "", "fog", "expected {\"color\", \"start\", \"end\"}");
     LoadContext tmp;
     std::string err;
+    for (auto& [k, v] : f.items())
+      if (k != "color" && k != "start" && k != "end") fail(o, "", "fog." + k, "unknown fog field");
     if (f.contains("color") &&
         !FieldCodec<Color>::read(scene->look.fogColor, f["color"], tmp, "fog", err))
-      fail(file, "", "fog.color", err);
-    if (f.contains("start")) scene->look.fogStart = f["start"].get<float>();
-    if (f.contains("end")) scene->look.fogEnd = f["end"].get<float>();
+      fail(o, "", "fog.color", err);
+    if (f.contains("start") && !readNumber(f["start"], scene->look.fogStart))
+      fail(o, "", "fog.start", "expected a distance in metres, found " + showJsonKind(f["start"]));
+    if (f.contains("end") && !readNumber(f["end"], scene->look.fogEnd))
+      fail(o, "", "fog.end", "expected a distance in metres, found " + showJsonKind(f["end"]));
   }
   if (root.contains("sun")) {
     LoadContext tmp;
     std::string err;
     if (!FieldCodec<Vec3>::read(scene->look.sunDirection, root["sun"], tmp, "sun", err))
-      fail(file, "", "sun", err);
+      fail(o, "", "sun", err);
   }
   if (!root.contains("objects") || !root["objects"].is_array())
-    fail(file, "", "objects", "expected an array of objects");
+    fail(o, "", "objects", "expected an array of objects");
 
   LoadContext ctx;
-  for (auto& o : root["objects"]) scene->roots.push_back(buildObject(o, file, ctx, nullptr, 0));
+  for (auto& obj : root["objects"]) scene->roots.push_back(buildObject(obj, o, ctx, nullptr, 0));
   Scene* s = scene.get();
   ctx.resolveAll([s](const std::string& p) { return s->find(p); });
   ctx.throwIfFailed();
   return scene;
 }
 
-Json SceneBuilder::expandPrefab(const Json& j, const std::string& file, int depth,
+Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chain,
                                 const std::string& path) const {
-  if (!j["prefab"].is_string()) fail(file, path, "prefab", "expected a prefab name");
-  std::string name = j["prefab"].get<std::string>();
-  if (!safeAssetName(name)) fail(file, path, "prefab", "bad prefab name '" + name + "'");
+  const Json& ask = j["prefab"];
+  if (!ask.is_string()) fail(o, path, "prefab", "expected a prefab name");
+  std::string name = ask.get<std::string>();
+  if (!safeAssetName(name)) fail(o, path, "prefab", "bad prefab name '" + name + "'");
   std::string pfile = name + ".json";
-  Json p = readJson(pfile);
-  if (!p.is_object()) fail(pfile, "", "", "a prefab file holds one object");
-  if (p.contains("prefab")) p = expandPrefab(p, pfile, depth + 1, path);
-  if (depth > kMaxDepth) fail(file, path, "prefab", "prefabs include each other too deeply");
-  markOrigin(p, pfile);
+  std::string trail;
+  for (auto& c : chain) {
+    trail += c.get<std::string>() + " -> ";
+    if (c.get<std::string>() == pfile)
+      fail(o, path, "prefab", "the prefab includes itself: " + trail + pfile);
+  }
+  if (chain.size() >= size_t(kMaxDepth))
+    fail(o, path, "prefab", "prefabs include each other too deeply");
+  Json inner = chain;
+  inner.push_back(pfile);
+  const Origin po{pfile, o.file + " at '" + path + "'"};
+
+  std::ifstream probe(assetDir_ + "/" + pfile);
+  if (!probe) fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
+  Json p = readJson(pfile, po, path);
+  if (!p.is_object()) fail(po, path, "", "a prefab file holds one object");
+  checkRaw(p, po, path);
+  if (p.contains("prefab"))
+    p = expandPrefab(p, po, inner, path);
+  else
+    adopt(p, po, inner, path, 0);
+
+  // The instance's own keys go on top; what it adds keeps its own origin.
+  const Json mark = o.mark();
   for (auto& [k, v] : j.items()) {
-    if (k == "prefab" || k == "set" || k == kFileKey) continue;
+    if (k == "prefab" || k == "set" || internalKey(k)) continue;
     if (k == "children" || k == "components") {
-      if (!v.is_array()) fail(file, path, k, "expected an array");
-      for (auto& x : v) p[k].push_back(x);
+      if (!v.is_array()) fail(o, path, k, "expected an array");
+      Json& to = p[k];
+      for (auto x : v) {
+        if (k == "children") {
+          if (!x.is_object()) fail(o, path, k, "every object is a JSON object");
+          adopt(x, o, chain, path + "/" + textAt(x, "name", "?"), 1);
+        } else {
+          markComponent(x, o, path, k);
+        }
+        to.push_back(std::move(x));
+      }
     } else {
       p[k] = v;
+      p[kSetKey][k] = mark;
     }
   }
-  p[kFileKey] = j.value(kFileKey, file);
-  if (j.contains("set")) {
-    if (!j["set"].is_object())
-      fail(file, path, "set", "expected {\"Child/Path:Type.field\": value}");
-    for (auto& [key, value] : j["set"].items()) {
+  if (auto s = j.find("set"); s != j.end()) {
+    if (!s->is_object()) fail(o, path, "set", "expected {\"Child/Path:Type.field\": value}");
+    for (auto& [key, value] : s->items()) {
       size_t colon = key.rfind(':');
       std::string child = colon == std::string::npos ? "" : key.substr(0, colon);
       std::string handling = colon == std::string::npos ? key : key.substr(colon + 1);
       Json* target = child.empty() ? &p : childJson(p, child);
-      if (!target)
-        fail(file, path, "set", "the prefab '" + name + "' has no object '" + child + "'");
+      if (!target) fail(o, path, "set", "the prefab '" + name + "' has no object '" + child + "'");
       size_t dot = handling.find('.');
       if (dot == std::string::npos) {
-        if (!kObjectKeys.count(handling) || handling == "children" || handling == "components")
-          fail(file, path, "set", "cannot set '" + handling + "' of an object");
+        if (!kSettable.count(handling))
+          fail(o, path, "set", "cannot set '" + handling + "' of an object");
         (*target)[handling] = value;
+        (*target)[kSetKey][handling] = mark;
         continue;
       }
       std::string type = handling.substr(0, dot), field = handling.substr(dot + 1);
-      bool found = false;
-      if (target->contains("components"))
-        for (auto& c : (*target)["components"])
-          if (c.value("type", std::string()) == type) {
-            c[field] = value;
-            found = true;
+      if (field.empty() || field == "type" || internalKey(field))
+        fail(o, path, "set", "cannot set '" + handling + "'");
+      Json* comp = nullptr;
+      if (auto cs = target->find("components"); cs != target->end())
+        for (auto& c : *cs)
+          if (textAt(c, "type", "") == type) {
+            comp = &c;
             break;
           }
-      if (!found)
-        fail(file, path, "set", "the prefab object '" + child + "' has no component " + type);
+      if (!comp) fail(o, path, "set", "the prefab object '" + child + "' has no component " + type);
+      (*comp)[field] = value;
+      (*comp)[kSetKey][field] = mark;
     }
   }
   return p;
 }
 
-std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const std::string& fileIn,
+std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin& from,
                                                   LoadContext& ctx, Entity* parent, int depth) {
   std::string parentPath = parent ? parent->path() : "";
-  if (!jin.is_object()) fail(fileIn, parentPath, "children", "every object is a JSON object");
-  if (depth > kMaxDepth) fail(fileIn, parentPath, "children", "objects nested too deeply");
+  if (!jin.is_object()) fail(from, parentPath, "children", "every object is a JSON object");
+  Origin own = originOf(jin, from);
+  if (depth > kMaxDepth) fail(own, parentPath, "children", "objects nested too deeply");
   Json expanded;
   const Json* jp = &jin;
   if (jin.contains("prefab")) {
-    expanded = expandPrefab(jin, jin.value(kFileKey, fileIn), 0,
-                            parentPath + "/" + jin.value("name", std::string("?")));
+    static const Json kNoChain = Json::array();
+    auto c = jin.find(kChainKey);
+    expanded = expandPrefab(jin, own, c != jin.end() ? *c : kNoChain,
+                            parentPath + "/" + textAt(jin, "name", "?"));
     jp = &expanded;
+    own = originOf(expanded, own);
+  } else if (jin.contains("set")) {
+    fail(own, parentPath + "/" + textAt(jin, "name", "?"), "set", "only a prefab instance has set");
   }
   const Json& j = *jp;
-  std::string file = j.value(kFileKey, fileIn);
+  auto at = [&](const std::string& k) { return fieldOrigin(j, k, own); };
   if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-    fail(file, parentPath + "/?", "name", "every object needs a name");
+    fail(at("name"), parentPath + "/?", "name", "every object needs a name");
   std::string name = j["name"].get<std::string>();
   std::string path = parentPath + "/" + name;
   for (auto& [k, v] : j.items())
-    if (!kObjectKeys.count(k)) fail(file, path, k, "unknown object field");
+    if (!internalKey(k) && !kObjectKeys.count(k)) fail(at(k), path, k, "unknown object field");
 
   auto e = std::make_unique<Entity>(rt_, name);
   Entity* ep = e.get();
@@ -203,77 +350,78 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const std::st
   LoadContext tmp;
   std::string err;
   if (j.contains("tag")) {
-    if (!j["tag"].is_string()) fail(file, path, "tag", "expected a text");
+    if (!j["tag"].is_string()) fail(at("tag"), path, "tag", "expected a text");
     ep->setTag(j["tag"].get<std::string>());
   }
   if (j.contains("active")) {
-    if (!j["active"].is_boolean()) fail(file, path, "active", "expected true or false");
+    if (!j["active"].is_boolean()) fail(at("active"), path, "active", "expected true or false");
     if (!j["active"].get<bool>()) ep->setActive(false);
   }
   if (j.contains("position")) {
     Vec3 p;
     if (!FieldCodec<Vec3>::read(p, j["position"], tmp, "position", err))
-      fail(file, path, "position", err);
+      fail(at("position"), path, "position", err);
     ep->setLocalPosition(p);
   }
   if (j.contains("rotation")) {
     Quat q;
     if (!FieldCodec<Quat>::read(q, j["rotation"], tmp, "rotation", err))
-      fail(file, path, "rotation", err);
+      fail(at("rotation"), path, "rotation", err);
     ep->setLocalRotation(q);
   }
   if (j.contains("scale")) {
     Vec3 sc;
-    if (j["scale"].is_number()) {
-      float s = j["scale"].get<float>();
+    float s = 0;
+    if (readNumber(j["scale"], s)) {
       sc = {s, s, s};
     } else if (!FieldCodec<Vec3>::read(sc, j["scale"], tmp, "scale", err)) {
-      fail(file, path, "scale", err);
+      fail(at("scale"), path, "scale", err);
     }
     ep->setLocalScale(sc);
   }
   if (j.contains("components")) {
-    if (!j["components"].is_array()) fail(file, path, "components", "expected an array");
-    for (auto& c : j["components"]) buildComponent(*ep, c, file, ctx);
+    if (!j["components"].is_array())
+      fail(at("components"), path, "components", "expected an array");
+    for (auto& c : j["components"]) buildComponent(*ep, c, originOf(c, own), ctx);
   }
   if (j.contains("children")) {
-    if (!j["children"].is_array()) fail(file, path, "children", "expected an array");
-    for (auto& c : j["children"]) buildObject(c, file, ctx, ep, depth + 1);
+    if (!j["children"].is_array()) fail(at("children"), path, "children", "expected an array");
+    for (auto& c : j["children"]) buildObject(c, own, ctx, ep, depth + 1);
   }
   if (parent) return nullptr;
   return e;
 }
 
-void SceneBuilder::buildComponent(Entity& e, const Json& c, const std::string& file,
-                                  LoadContext& ctx) {
+void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx) {
   std::string path = e.path();
   if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-    fail(file, path, "components", "every component needs a \"type\"");
+    fail(own, path, "components", "every component needs a \"type\"");
   std::string typeName = c["type"].get<std::string>();
   const ComponentType* type = rt_.types().find(typeName);
-  if (!type) fail(file, path, "type", "unknown component type '" + typeName + "'");
+  if (!type) fail(own, path, "type", "unknown component type '" + typeName + "'");
   auto comp = type->create();
   Component& ref = *comp;
   e.addComponent(std::move(comp), *type);
-  ctx.enter(&e, file);
   for (auto& [k, v] : c.items()) {
-    if (k == "type") continue;
+    if (k == "type" || internalKey(k)) continue;
+    const Origin o = fieldOrigin(c, k, own);
+    ctx.enter(&e, o.file, o.includedBy);
     if (k == "enabled") {
-      if (!v.is_boolean()) fail(file, path, typeName + ".enabled", "expected true or false");
+      if (!v.is_boolean()) fail(o, path, typeName + ".enabled", "expected true or false");
       ref.setEnabled(v.get<bool>());
       continue;
     }
     const FieldInfo* f = type->field(k);
-    if (!f) fail(file, path, typeName + "." + k, "unknown field of " + typeName);
+    if (!f) fail(o, path, typeName + "." + k, "unknown field of " + typeName);
     if (v.is_null()) {
-      if (f->required) fail(file, path, typeName + "." + k, "a required reference is missing");
+      if (f->required) fail(o, path, typeName + "." + k, "a required reference is missing");
       continue;
     }
     f->load(ref, v, ctx);
   }
   for (auto& f : type->fields)
     if (f.required && !c.contains(f.name))
-      fail(file, path, typeName + "." + f.name, "a required reference is missing");
+      fail(own, path, typeName + "." + f.name, "a required reference is missing");
   if (!ctx.errors().empty()) throw ctx.errors().front();
 }
 

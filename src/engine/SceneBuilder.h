@@ -21,13 +21,17 @@ class SceneBuilder {
   /// Builds from JSON already read; `file` names it in errors.
   std::unique_ptr<Scene> build(const Json& root, const std::string& file);
 
+  struct Origin;
+
  private:
-  std::unique_ptr<Entity> buildObject(const Json& j, const std::string& file, LoadContext& ctx,
+  std::unique_ptr<Entity> buildObject(const Json& j, const Origin& from, LoadContext& ctx,
                                       Entity* parent, int depth);
-  void buildComponent(Entity& e, const Json& c, const std::string& file, LoadContext& ctx);
-  Json readJson(const std::string& file) const;
-  /// Expands {"prefab": ...} into the prefab's object with the instance's changes applied.
-  Json expandPrefab(const Json& j, const std::string& file, int depth,
+  void buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx);
+  /// Reads and checks a file; `o` names it in errors (with who included it).
+  Json readJson(const std::string& file, const Origin& o, const std::string& path) const;
+  /// Expands {"prefab": ...} into the prefab's object with the instance's changes applied;
+  /// `chain` lists the prefab files the instance itself came through.
+  Json expandPrefab(const Json& j, const Origin& o, const Json& chain,
                     const std::string& path) const;
 
   Runtime& rt_;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "EngineFixture.h"
 #include "engine/SceneBuilder.h"
 
@@ -6,18 +8,37 @@ namespace ks::test {
 struct BadScene {
   const char* what;
   const char* json;
-  const char* file;   // file the error must name
-  const char* path;   // object path the error must name
-  const char* field;  // field the error must name
+  const char* file;             // file the error must name
+  const char* path;             // object path the error must name
+  const char* field;            // field the error must name
+  const char* includedBy = "";  // for an error inside a prefab: who included it
 };
+
+/// Prefab files the bad scenes below include; some are damaged on purpose.
+void writeFixturePrefabs(const std::function<void(const std::string&, const std::string&)>& write) {
+  write("prefabs/box.json", R"({"name": "Box", "children": [{"name": "Lid",
+      "components": [{"type": "MeshRenderer"}]}]})");
+  write("prefabs/typeless.json", R"({"name": "T", "components": [{"type": 7}]})");
+  write("prefabs/oddkids.json", R"({"name": "K", "children": [3, {"name": "Lid"}]})");
+  write("prefabs/kidsobject.json", R"({"name": "K", "children": {"name": "Lid"}})");
+  write("prefabs/self.json", R"({"prefab": "prefabs/self", "name": "S"})");
+  write("prefabs/ping.json", R"({"prefab": "prefabs/pong", "name": "A"})");
+  write("prefabs/pong.json", R"({"prefab": "prefabs/ping", "name": "B"})");
+  write("prefabs/nest.json",
+        R"({"name": "N", "children": [{"name": "In", "prefab": "prefabs/nest"}]})");
+  write("prefabs/badlid.json", R"({"name": "B", "children": [{"name": "Lid",
+      "components": [{"type": "MeshRenderer", "mesh": "cubee"}]}]})");
+  write("prefabs/badroot.json", R"({"name": "R", "position": "here"})");
+  write("prefabs/asks.json",
+        R"({"name": "Q", "children": [{"name": "Gone", "prefab": "prefabs/none"}]})");
+}
 
 class SceneErrors : public EngineTest, public ::testing::WithParamInterface<BadScene> {};
 
 TEST_P(SceneErrors, NameFileObjectAndFieldAndLeaveTheSceneAsItWas) {
   const BadScene& c = GetParam();
   start({{"Good", recorderScene({{"A", true}})}, {"Bad", c.json}});
-  write("prefabs/box.json", R"({"name": "Box", "children": [{"name": "Lid",
-      "components": [{"type": "MeshRenderer"}]}]})");
+  writeFixturePrefabs([this](const std::string& f, const std::string& t) { write(f, t); });
   ASSERT_TRUE(rt->enterSceneNow("Good"));
   SceneBuilder builder(*rt, dir.string());
   try {
@@ -27,6 +48,8 @@ TEST_P(SceneErrors, NameFileObjectAndFieldAndLeaveTheSceneAsItWas) {
     EXPECT_EQ(e.file, c.file) << c.what << ": " << e.what();
     EXPECT_EQ(e.objectPath, c.path) << c.what << ": " << e.what();
     EXPECT_EQ(e.field, c.field) << c.what << ": " << e.what();
+    EXPECT_EQ(e.includedBy, c.includedBy) << c.what << ": " << e.what();
+    EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
   }
   EXPECT_FALSE(rt->enterSceneNow("Bad"));
   EXPECT_EQ(rt->sceneName(), "Good");
@@ -61,11 +84,70 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad prefab override", R"({"objects": [{"name": "P", "prefab": "prefabs/box",
             "set": {"Lid:Collider.size": [1, 1, 1]}}]})",
                  "scenes/Bad.json", "/P", "set"},
-        BadScene{"error inside a prefab names the prefab", R"({"objects": [{"name": "P",
-            "prefab": "prefabs/box", "set": {"Lid:MeshRenderer.color": "red"}}]})",
-                 "prefabs/box.json", "/P/Lid", "MeshRenderer.color"},
-        BadScene{"missing prefab", R"({"objects": [{"name": "P", "prefab": "prefabs/none"}]})",
-                 "prefabs/none.json", "", ""},
+        BadScene{"a bad value under set names the file holding the set", R"({"objects": [
+            {"name": "P", "prefab": "prefabs/box", "set": {"Lid:MeshRenderer.color": "red"}}]})",
+                 "scenes/Bad.json", "/P/Lid", "MeshRenderer.color"},
+        BadScene{"error inside a prefab names the prefab and who included it",
+                 R"({"objects": [{"name": "P", "children": [{"name": "Q",
+            "prefab": "prefabs/badlid"}]}]})",
+                 "prefabs/badlid.json", "/P/Q/Lid", "MeshRenderer.mesh",
+                 "scenes/Bad.json at '/P/Q'"},
+        BadScene{"a prefab root's own field names the prefab", R"({"objects": [
+            {"name": "P", "prefab": "prefabs/badroot"}]})",
+                 "prefabs/badroot.json", "/P", "position", "scenes/Bad.json at '/P'"},
+        BadScene{"missing prefab names who asked for it", R"({"objects": [{"name": "P",
+            "prefab": "prefabs/none"}]})",
+                 "scenes/Bad.json", "/P", "prefab"},
+        BadScene{"missing prefab asked for by a prefab", R"({"objects": [{"name": "P",
+            "prefab": "prefabs/asks"}]})",
+                 "prefabs/asks.json", "/P/Gone", "prefab", "scenes/Bad.json at '/P'"},
+        BadScene{"unknown mesh", R"({"objects": [{"name": "P", "components": [
+            {"type": "MeshRenderer", "mesh": "cubee"}]}]})",
+                 "scenes/Bad.json", "/P", "MeshRenderer.mesh"},
+        BadScene{"unknown texture", R"({"objects": [{"name": "P", "components": [
+            {"type": "MeshRenderer", "texture": "grasss"}]}]})",
+                 "scenes/Bad.json", "/P", "MeshRenderer.texture"},
+        BadScene{"unknown image texture", R"({"objects": [{"name": "P", "components": [
+            {"type": "Image", "texture": "glo"}]}]})",
+                 "scenes/Bad.json", "/P", "Image.texture"},
+        BadScene{"unknown collider shape", R"({"objects": [{"name": "P", "components": [
+            {"type": "Collider", "shape": "cube"}]}]})",
+                 "scenes/Bad.json", "/P", "Collider.shape"},
+        // Each of these crashed the game before.
+        BadScene{"fog start not a number", R"({"fog": {"start": "near"}, "objects": []})",
+                 "scenes/Bad.json", "", "fog.start"},
+        BadScene{"fog end not a number", R"({"fog": {"end": [1]}, "objects": []})",
+                 "scenes/Bad.json", "", "fog.end"},
+        BadScene{"number beyond a float", R"({"objects": [{"name": "P",
+            "position": [1e300, 0, 0]}]})",
+                 "scenes/Bad.json", "/P", "position"},
+        BadScene{"prefab instance name not a text", R"({"objects": [{"name": 5,
+            "prefab": "prefabs/box"}]})",
+                 "scenes/Bad.json", "/?", "name"},
+        BadScene{"$file not a text", R"({"objects": [{"name": "P", "$file": 1,
+            "prefab": "prefabs/box"}]})",
+                 "scenes/Bad.json", "/P", "$file"},
+        BadScene{"set on a prefab whose component type is not a text", R"({"objects": [
+            {"name": "P", "prefab": "prefabs/typeless", "set": {"Text.text": "x"}}]})",
+                 "prefabs/typeless.json", "/P", "components", "scenes/Bad.json at '/P'"},
+        BadScene{"set with a child path when the children hold a non-object", R"({"objects": [
+            {"name": "P", "prefab": "prefabs/oddkids", "set": {"Lid:active": false}}]})",
+                 "prefabs/oddkids.json", "/P", "children", "scenes/Bad.json at '/P'"},
+        BadScene{"added children when the prefab's children are not an array",
+                 R"({"objects": [{"name": "P", "prefab": "prefabs/kidsobject",
+            "children": [{"name": "More"}]}]})",
+                 "prefabs/kidsobject.json", "/P", "children", "scenes/Bad.json at '/P'"},
+        BadScene{"prefab including itself at its root", R"({"objects": [{"name": "P",
+            "prefab": "prefabs/self"}]})",
+                 "prefabs/self.json", "/P", "prefab", "scenes/Bad.json at '/P'"},
+        BadScene{"prefabs including each other at their roots", R"({"objects": [{"name": "P",
+            "prefab": "prefabs/ping"}]})",
+                 "prefabs/pong.json", "/P", "prefab", "prefabs/ping.json at '/P'"},
+        BadScene{"prefab including itself in a child", R"({"objects": [{"name": "P",
+            "prefab": "prefabs/nest"}]})",
+                 "prefabs/nest.json", "/P/In", "prefab", "scenes/Bad.json at '/P'"},
+        BadScene{"reserved field", R"({"objects": [{"name": "P", "$set": {}}]})", "scenes/Bad.json",
+                 "/P", "$set"},
         BadScene{"prefab path escaping the assets", R"({"objects": [{"name": "P",
             "prefab": "../../etc/passwd"}]})",
                  "scenes/Bad.json", "/P", "prefab"},

@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
 #include "engine/components/World.h"
+#include "render/MaterialNames.h"
 #include "render/SceneDrawer.h"
 #include "render/UiInput.h"
 
@@ -334,10 +335,20 @@ TEST_F(SceneDrawerTest, StaticVersionFollowsTheStaticSetOnly) {
   EXPECT_EQ(list.staticVersion, v);
 }
 
-TEST_F(SceneDrawerTest, UnknownNamesAreReportedOnce) {
+TEST(MaterialNamesTest, EveryNameSceneFilesMayUseIsDrawn) {
+  MeshKind mesh;
+  TextureKind texture;
+  for (auto& n : meshNames()) EXPECT_TRUE(meshKindFromName(n, mesh)) << n;
+  for (auto& n : textureNames()) EXPECT_TRUE(textureKindFromName(n, texture)) << n;
+}
+
+TEST_F(SceneDrawerTest, UnknownNamesSetByCodeAreReportedOnce) {
+  // Scene files cannot name an unknown mesh (the loader refuses it); code still can.
   enter(R"({"objects": [
-    {"name": "A", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]},
-    {"name": "B", "components": [{"type": "MeshRenderer", "mesh": "box", "texture": "marble"}]}]})");
+    {"name": "A", "components": [{"type": "MeshRenderer", "mesh": "box"}]},
+    {"name": "B", "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})");
+  rt->findPath("/A")->get<MeshRenderer>()->mesh = "teapot";
+  rt->findPath("/B")->get<MeshRenderer>()->texture = "marble";
   draw();
   draw();
   size_t teapot = 0, marble = 0;

@@ -1,6 +1,7 @@
 #include "engine/components/Ui.h"
 
 #include "engine/Runtime.h"
+#include "engine/components/World.h"
 
 namespace ks {
 
@@ -30,6 +31,7 @@ void Image::describe(ClassBuilder<Image>& c) {
       .field("fill", &Image::fill)
       .field("fillMethod", &Image::fillMethod)
       .field("texture", &Image::texture)
+      .oneOf(textureNames())
       .field("corner", &Image::corner);
 }
 

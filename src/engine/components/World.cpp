@@ -12,10 +12,30 @@ void Camera::describe(ClassBuilder<Camera>& c) {
       .field("priority", &Camera::priority);
 }
 
+const std::vector<std::string>& meshNames() {
+  static const std::vector<std::string> names = {"box",  "cylinder", "cone",  "plane", "sphere",
+                                                 "disc", "ramp",     "wedge", "quad"};
+  return names;
+}
+
+const std::vector<std::string>& textureNames() {
+  static const std::vector<std::string> names = {"none",  "asphalt", "stripes",  "grass", "checker",
+                                                 "lines", "arrow",   "concrete", "brick", "target",
+                                                 "glow",  "ring",    "windows",  "dashes"};
+  return names;
+}
+
+const std::vector<std::string>& colliderShapes() {
+  static const std::vector<std::string> names = {"box", "sphere", "capsule", "cylinder"};
+  return names;
+}
+
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
   c.field("mesh", &MeshRenderer::mesh)
+      .oneOf(meshNames())
       .field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture)
+      .oneOf(textureNames())
       .field("textureOffset", &MeshRenderer::textureOffset)
       .field("textureScale", &MeshRenderer::textureScale)
       .field("emissive", &MeshRenderer::emissive)
@@ -23,7 +43,9 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
       .field("material", &MeshRenderer::material, Need::Optional);
 }
 
-void Material::describe(ClassBuilder<Material>& c) { c.field("texture", &Material::texture); }
+void Material::describe(ClassBuilder<Material>& c) {
+  c.field("texture", &Material::texture).oneOf(textureNames());
+}
 
 void LensFlare::describe(ClassBuilder<LensFlare>& c) {
   c.field("brightness", &LensFlare::brightness).field("color", &LensFlare::color);
@@ -60,6 +82,7 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
 
 void Collider::describe(ClassBuilder<Collider>& c) {
   c.field("shape", &Collider::shape)
+      .oneOf(colliderShapes())
       .field("size", &Collider::size)
       .field("center", &Collider::center)
       .field("radius", &Collider::radius)

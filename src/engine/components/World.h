@@ -24,6 +24,12 @@ class Material : public Component {
   static void describe(ClassBuilder<Material>& c);
 };
 
+/// Names a MeshRenderer or Image may use; the renderer draws each of them.
+const std::vector<std::string>& meshNames();
+const std::vector<std::string>& textureNames();
+/// Collider shapes physics builds.
+const std::vector<std::string>& colliderShapes();
+
 /// A generated mesh with its material.
 class MeshRenderer : public Component {
  public:

@@ -10,6 +10,9 @@
 #include "game/state/BuildSettings.h"
 #include "game/state/ParkingModes.h"
 #include "vehicle/Autopilot.h"
+#include "vehicle/CarController.h"
+#include "vehicle/ControlLayout.h"
+#include "vehicle/PlayerCar.h"
 #include "vehicle/VehicleLayer.h"
 
 namespace ks {
@@ -106,6 +109,13 @@ ScenarioHooks GameSession::scenarioHooks() {
     return v ? v->teleport(target) : "the vehicle layer is not installed";
   };
   h.bot = [rt](double gameSeconds) { return runBot(*rt, gameSeconds); };
+  h.carSpeed = [rt](float& kmh) -> std::string {
+    CarController* car = playerCar(*rt);
+    if (!car) return "no live car";
+    kmh = car->signedSpeed();
+    return "";
+  };
+  h.layout = [] { return std::string(controlLayoutName(controlLayout())); };
   return h;
 }
 

@@ -406,6 +406,32 @@ int ScenarioRunner::runLine(const std::vector<std::string>& w, const std::vector
       } else {
         badLine("expect listener volume X | paused true|false");
       }
+    } else if (what == "speed") {
+      // expect speed above|below V: the player's car, km/h, negative while reversing.
+      const std::string& how = arg(2);
+      if (how != "above" && how != "below") badLine("expect speed above|below V");
+      double v = number(arg(3), "speed");
+      if (!hooks_.carSpeed) badLine("speed: no car package in this build");
+      float kmh = 0;
+      std::string err = hooks_.carSpeed(kmh);
+      if (!err.empty()) expectFail(err);
+      if (how == "above" ? !(kmh > v) : !(kmh < v)) expectFail("speed is " + formatFloat(kmh));
+    } else if (what == "layout") {
+      const std::string& want = arg(2);
+      if (want != "Buttons" && want != "Tilt" && want != "Wheel")
+        badLine("expect layout Buttons|Tilt|Wheel");
+      if (!hooks_.layout) badLine("layout: no car package in this build");
+      std::string seen = hooks_.layout();
+      if (seen != want) expectFail("the control layout is " + seen);
+    } else if (what == "near") {
+      // expect near PATH PATH METRES: the two objects' positions within that distance.
+      Entity* a = entity(arg(2));
+      Entity* b = entity(arg(3));
+      double metres = number(arg(4), "near");
+      float d = length(a->position() - b->position());
+      if (d > metres)
+        expectFail("'" + a->path() + "' and '" + b->path() + "' are " + formatFloat(d) +
+                   " m apart");
     } else if (what == "pressable") {
       Entity* e = entity(arg(2));
       auto* b = e->get<Button>();

@@ -15,6 +15,11 @@ struct ScenarioHooks {
   std::function<void(float throttle, float brake, float steer, float handbrake)> drive;
   /// Puts the player's car at the pose of `target`; returns an error or "".
   std::function<std::string(Entity& target)> teleport;
+  /// The player's car's speed along its facing, km/h, negative while reversing; an error
+  /// (and no number) when there is no car.
+  std::function<std::string(float& kmh)> carSpeed;
+  /// The car package's control layout: "Buttons", "Tilt" or "Wheel".
+  std::function<std::string()> layout;
   /// The autopilot drives the current level's route; returns an error or "".
   std::function<std::string(double gameSeconds)> bot;
   /// Writes a screenshot of the current frame (windowed runs only); returns an error or "".

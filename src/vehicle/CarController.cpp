@@ -23,7 +23,9 @@ CarController::~CarController() {
 void CarController::describe(ClassBuilder<CarController>& c) {
   c.field("carNumber", &CarController::carNumber)
       .field("canControl", &CarController::canControl)
-      .field("engineRunning", &CarController::engineRunning);
+      .field("engineRunning", &CarController::engineRunning)
+      .field("speedLimitKmh", &CarController::speedLimitKmh)
+      .field("reverseLimitKmh", &CarController::reverseLimitKmh);
 }
 
 void CarController::onCreate() {
@@ -51,6 +53,8 @@ void CarController::onCreate() {
 
 float CarController::speed() const { return model_ ? model_->speed() : 0.0f; }
 
+float CarController::signedSpeed() const { return model_ ? model_->forwardSpeed() * 3.6f : 0.0f; }
+
 void CarController::setSpeed(float kmh) {
   if (model_) model_->setSpeed(kmh);
 }
@@ -58,6 +62,11 @@ void CarController::setSpeed(float kmh) {
 float CarController::brakeInput() const { return model_ ? model_->brakeInput() : 0.0f; }
 
 int CarController::driveDirection() const { return model_ ? model_->driveDirection() : 1; }
+
+bool CarController::frozen() const {
+  if (RigidBody* rb = entity().get<RigidBody>(); rb && rb->kinematic) return true;
+  return model_ && model_->frozen();
+}
 
 DriveInput& CarController::input() { return model_ ? model_->input() : spareInput_; }
 
@@ -81,6 +90,7 @@ void CarController::onPhysicsStep() {
   if (!model_) return;
   model_->setControllable(canControl);
   model_->setEngineRunning(engineRunning);
+  model_->setSpeedLimits(speedLimitKmh, reverseLimitKmh);
   writeWheels();
   if (Entity* lights = brakeLights_.get())
     lights->setActive(model_->brakeInput() > 0.05f || model_->input().handbrake > 0.5f);

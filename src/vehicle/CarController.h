@@ -19,18 +19,26 @@ class CarController : public Script {
   int carNumber = 1;       ///< 1..4
   bool canControl = true;  ///< off: input ignored, the car holds itself with the handbrake
   bool engineRunning = true;
+  /// The level's speed limits, km/h (0: the car's own top speed). Parking levels keep to a
+  /// car park's pace; a level scene sets them on its cars, or a controller writes them.
+  float speedLimitKmh = 0;
+  float reverseLimitKmh = 0;
 
   CarController();
   ~CarController() override;
 
   /// km/h along the car's facing, never negative.
   float speed() const;
+  /// km/h along the car's facing, negative while it moves backwards.
+  float signedSpeed() const;
   /// Sets the forward speed (km/h); the next read of speed() gives it back.
   void setSpeed(float kmh);
   /// Service brake applied, 0..1.
   float brakeInput() const;
   /// >= 1 a forward gear, 0 neutral, -1 reverse.
   int driveDirection() const;
+  /// The game has frozen the car in place (its RigidBody made kinematic).
+  bool frozen() const;
   /// This car's drive input, read in its next physics step.
   DriveInput& input();
   /// The simulated car (null before the object was first active or without physics).

@@ -46,7 +46,7 @@ struct CarHandling {
   float reverseTopSpeedKmh = 22;
   float brakeForce = 9000;        ///< Total with the brake fully pressed.
   float handbrakeForce = 6000;    ///< Rear wheels, fully pulled.
-  float coastForce = 250;         ///< Engine braking with no pedal pressed.
+  float coastForce = 250;         ///< Engine braking and rolling resistance with no pedal pulling.
   float dragCoefficient = 0.42f;  ///< Air drag force = this * v^2 (v in m/s).
   // Grip and steering.
   float grip = 2.4f;            ///< Tyre friction slip.

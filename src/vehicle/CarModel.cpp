@@ -116,6 +116,10 @@ float CarModel::forwardSpeed() const {
   return dot(v, world_.rotation(body_).forward());
 }
 
+Vec3 CarModel::linearVelocity() const { return world_.linearVelocity(body_); }
+
+bool CarModel::frozen() const { return world_.kinematic(body_); }
+
 float CarModel::speed() const { return std::abs(forwardSpeed()) * 3.6f; }
 
 void CarModel::setSpeed(float kmh) {
@@ -144,6 +148,15 @@ void CarModel::place(const Vec3& position, const Quat& rotation) {
   vehicle_->resetSuspension();
 }
 
+float CarModel::forwardTopKmh() const {
+  return limitKmh_ > 0 ? std::min(handling_.topSpeedKmh, limitKmh_) : handling_.topSpeedKmh;
+}
+
+float CarModel::reverseTopKmh() const {
+  float top = handling_.reverseTopSpeedKmh;
+  return reverseLimitKmh_ > 0 ? std::min(top, reverseLimitKmh_) : top;
+}
+
 void CarModel::physicsStep(float dt) {
   btRigidBody* chassis = world_.rigidBody(body_);
   if (!chassis || !chassis->isInWorld() || chassis->isStaticOrKinematicObject() || dt <= 0) return;
@@ -151,13 +164,14 @@ void CarModel::physicsStep(float dt) {
   DriveInput in = controllable_ ? input_.clamped() : DriveInput{0, 0, 0, 1};
   float v = forwardSpeed();
   float speedAbs = std::abs(v);
-  Gearbox::Output g = gearbox_.update(in, v, engineOn_);
+  Gearbox::Output g = gearbox_.update(in, v, engineOn_, dt);
   brakeInput_ = g.brake;
 
-  // Engine: constant pull at low speed, then limited by power, fading out at top speed.
+  // Engine: constant pull at low speed, then limited by power, fading out at top speed (or at
+  // the level's speed limit).
   float driveForce = 0;
   if (g.drive != 0) {
-    float top = (g.drive > 0 ? s.topSpeedKmh : s.reverseTopSpeedKmh) / 3.6f;
+    float top = (g.drive > 0 ? forwardTopKmh() : reverseTopKmh()) / 3.6f;
     bool withMotion = (g.drive > 0) == (v > 0);
     float available = std::min(s.maxDriveForce, s.powerKw * 1000.0f / std::max(speedAbs, 1.0f));
     float fade = withMotion ? std::clamp((top - speedAbs) / (0.08f * top), 0.0f, 1.0f) : 1.0f;
@@ -173,8 +187,11 @@ void CarModel::physicsStep(float dt) {
   float stepDeg = s.steerRateDeg * dt;
   steerDeg_ += std::clamp(target - steerDeg_, -stepDeg, stepDeg);
 
+  // Nothing pulling: engine braking and rolling resistance slow the car, and once it stands
+  // the automatic hold keeps it there until a pedal pulls again.
   float serviceBrake = g.brake * s.brakeForce;
-  if (g.drive == 0 && g.brake == 0) serviceBrake = s.coastForce;
+  if (driveForce == 0 && g.brake == 0) serviceBrake = s.coastForce;
+  if (g.hold) serviceBrake = std::max(serviceBrake, s.brakeForce);
   for (int i = 0; i < kWheels; ++i) {
     bool rear = i >= 2;
     vehicle_->setSteeringValue(rear ? 0.0f : steerDeg_ * kDegToRad, i);

@@ -49,6 +49,10 @@ class CarModel {
   void setSpeed(float kmh);
   /// Signed speed along the car's facing, m/s (negative rolling backwards).
   float forwardSpeed() const;
+  /// The chassis's velocity, m/s.
+  Vec3 linearVelocity() const;
+  /// Frozen in place by the game (its body made kinematic): it does not drive.
+  bool frozen() const;
   /// The service brake actually applied, 0..1 (in reverse that is the throttle pedal).
   float brakeInput() const { return brakeInput_; }
   /// 1.. forward gear, 0 neutral (engine off), -1 reverse.
@@ -57,6 +61,18 @@ class CarModel {
   float engineRevs() const { return gearbox_.revs(); }
   /// Front wheel angle, degrees, positive to the right.
   float steerAngle() const { return steerDeg_; }
+  /// The automatic hold keeps the car where it stands (at rest, nothing pulling).
+  bool holding() const { return gearbox_.holding(); }
+
+  /// Caps the speed the engine pulls to, km/h, forward and in reverse (0: the car's own top
+  /// speed). A level sets what suits it: walking pace in a car park, more on a stunt course.
+  void setSpeedLimits(float forwardKmh, float reverseKmh) {
+    limitKmh_ = forwardKmh;
+    reverseLimitKmh_ = reverseKmh;
+  }
+  /// The top speeds in force now, km/h.
+  float forwardTopKmh() const;
+  float reverseTopKmh() const;
 
   /// With control off the car ignores its input and holds itself with the handbrake.
   void setControllable(bool on) { controllable_ = on; }
@@ -97,6 +113,8 @@ class CarModel {
   bool engineOn_ = true;
   float brakeInput_ = 0;
   float steerDeg_ = 0;
+  float limitKmh_ = 0;
+  float reverseLimitKmh_ = 0;
   std::array<float, kWheels> spin_{};
 };
 

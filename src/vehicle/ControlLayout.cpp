@@ -18,4 +18,16 @@ ControlLayout controlLayoutFromInt(int value) {
   }
 }
 
+const char* controlLayoutName(ControlLayout layout) {
+  switch (layout) {
+    case ControlLayout::Buttons:
+      return "Buttons";
+    case ControlLayout::Tilt:
+      return "Tilt";
+    case ControlLayout::Wheel:
+      return "Wheel";
+  }
+  return "Buttons";
+}
+
 }  // namespace ks

@@ -25,14 +25,15 @@ float deadzone(float v, float dz) {
 DriveInput DriveInputMixer::mix(const OnScreenControls& screen, const KeyboardDriveKeys& keys,
                                 const GamepadDriveState& pad, ControlLayout layout,
                                 const DriveInput* other) const {
-  DriveInput out = screen.read(layout);
+  return mixKeyboardInput(screen, KeyboardRamp::target(keys), pad, layout, other);
+}
 
-  DriveInput kb;
-  kb.throttle = keys.up || keys.w ? 1.0f : 0.0f;
-  kb.brake = keys.down || keys.s ? 1.0f : 0.0f;
-  kb.handbrake = keys.space ? 1.0f : 0.0f;
-  kb.steer = ((keys.right || keys.d) ? 1.0f : 0.0f) - ((keys.left || keys.a) ? 1.0f : 0.0f);
-  combine(out, kb);
+DriveInput DriveInputMixer::mixKeyboardInput(const OnScreenControls& screen,
+                                             const DriveInput& keyboard,
+                                             const GamepadDriveState& pad, ControlLayout layout,
+                                             const DriveInput* other) const {
+  DriveInput out = screen.read(layout);
+  combine(out, keyboard.clamped());
 
   if (pad.connected) {
     DriveInput gp;

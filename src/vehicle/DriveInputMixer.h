@@ -2,6 +2,7 @@
 #include "vehicle/ControlLayout.h"
 #include "vehicle/DriveDevices.h"
 #include "vehicle/DriveInput.h"
+#include "vehicle/KeyboardRamp.h"
 #include "vehicle/OnScreenControls.h"
 
 namespace ks {
@@ -18,6 +19,10 @@ class DriveInputMixer {
   DriveInput mix(const OnScreenControls& screen, const KeyboardDriveKeys& keys,
                  const GamepadDriveState& pad, ControlLayout layout,
                  const DriveInput* other = nullptr) const;
+  /// Same, with the keyboard's part already made (ramped in by a KeyboardRamp).
+  DriveInput mixKeyboardInput(const OnScreenControls& screen, const DriveInput& keyboard,
+                              const GamepadDriveState& pad, ControlLayout layout,
+                              const DriveInput* other = nullptr) const;
   /// Same, with the package's layout setting.
   DriveInput mix(const OnScreenControls& screen, const KeyboardDriveKeys& keys,
                  const GamepadDriveState& pad, const DriveInput* other = nullptr) const {

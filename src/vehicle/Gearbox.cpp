@@ -9,16 +9,31 @@ namespace {
 constexpr float kPressed = 0.05f;
 }
 
-Gearbox::Output Gearbox::update(const DriveInput& in, float forwardSpeed, bool engineOn) {
+Gearbox::Output Gearbox::update(const DriveInput& in, float forwardSpeed, bool engineOn, float dt) {
   engineOn_ = engineOn;
   Output out;
   bool throttle = in.throttle > kPressed, brake = in.brake > kPressed;
   bool stopped = std::abs(forwardSpeed) < kStandstill;
-  if (!reverse_ && brake && !throttle && stopped && engineOn) {
-    reverse_ = true;
-  } else if (reverse_ && throttle && !brake && stopped) {
-    reverse_ = false;
+
+  // The pedal that pulls the engaged way, and the one against it.
+  bool go = reverse_ ? brake : throttle;
+  bool other = reverse_ ? throttle : brake;
+  bool fresh = other && !otherWasDown_;
+  if (stopped && other && !go && engineOn) {
+    // Pressed afresh at rest, or held on past the stop for a moment: turn round. Holding the
+    // brake through a stop therefore never backs the car away at once.
+    if (fresh || otherHeldAtRest_ >= kSwitchHold) {
+      reverse_ = !reverse_;
+      otherHeldAtRest_ = 0;
+      std::swap(go, other);
+    } else {
+      otherHeldAtRest_ += dt;
+    }
+  } else {
+    otherHeldAtRest_ = 0;
   }
+  otherWasDown_ = other;
+
   if (!reverse_) {
     out.brake = in.brake;
     if (!brake) out.drive = in.throttle;
@@ -27,6 +42,8 @@ Gearbox::Output Gearbox::update(const DriveInput& in, float forwardSpeed, bool e
     if (!throttle) out.drive = -in.brake;
   }
   if (!engineOn) out.drive = 0;
+  holding_ = out.drive == 0 && std::abs(forwardSpeed) < kHoldSpeed;
+  out.hold = holding_;
 
   // Forward gears share the speed range evenly; a little hysteresis keeps them from hunting.
   float kmh = std::abs(forwardSpeed) * 3.6f;
@@ -46,6 +63,9 @@ int Gearbox::direction() const {
 
 void Gearbox::reset() {
   reverse_ = false;
+  holding_ = false;
+  otherWasDown_ = false;
+  otherHeldAtRest_ = 0;
   gear_ = 1;
   revs_ = 0;
 }

@@ -21,8 +21,8 @@ enum class ControlRole { Throttle, Brake, SteerLeft, SteerRight, Handbrake };
 /// rises while held) and its button can be reassigned to any other on-screen button.
 class OnScreenControls {
  public:
-  static constexpr float kThrottleRise = 2.5f;  ///< Per second while held.
-  static constexpr float kThrottleFall = 5.0f;  ///< Per second once released.
+  static constexpr float kThrottleRise = 4.0f;   ///< Per second while held.
+  static constexpr float kThrottleFall = 10.0f;  ///< Per second once released.
 
   /// Starts with the buttons "Throttle", "Brake", "Left", "Right" and "Handbrake".
   OnScreenControls();

@@ -7,6 +7,7 @@
 #include "vehicle/CarController.h"
 #include "vehicle/DriveControls.h"
 #include "vehicle/FollowCamera.h"
+#include "vehicle/ParkingBay.h"
 #include "vehicle/PlayerCar.h"
 #include "vehicle/Route.h"
 
@@ -40,6 +41,7 @@ void registerVehicleComponents(TypeRegistry& registry) {
   registerScript<DriveControls>(registry, "DriveControls");
   registerScript<FollowCamera>(registry, "FollowCamera");
   registerType<Route>(registry, "Route", false);
+  registerType<ParkingBay>(registry, "ParkingBay", false);
 }
 
 VehicleLayer::VehicleLayer(Runtime& rt) : rt_(rt), catalog_(VehicleCatalog::load(rt.assetDir())) {
@@ -71,6 +73,11 @@ void VehicleLayer::beforeStep(Runtime& rt, double dt) {
   DriveControls* controls = DriveControls::current(rt);
   if (controls) controls->readButtons(step);
   CarController* car = playerCar(rt);
+  // Bays judge the car as it stands after the last step, so a zone opened now is entered in
+  // this very step.
+  rt.forEachComponent<ParkingBay>([car](ParkingBay& bay) {
+    if (bay.live()) bay.judge(car);
+  });
   if (!car) return;
   DriveInput other = held_.value_or(DriveInput{});
   if (autopilotActive_) {
@@ -80,8 +87,9 @@ void VehicleLayer::beforeStep(Runtime& rt, double dt) {
              std::max(other.handbrake, pilot.handbrake)};
   }
   GamepadDriveState pad = controls ? controls->gamepad : GamepadDriveState{};
-  car->input() = mixer_.mix(controls ? controls->controls() : noControls_, keysOf(rt.input()), pad,
-                            controlLayout(), &other);
+  DriveInput keys = keyRamp_.advance(keysOf(rt.input()), step);
+  car->input() = mixer_.mixKeyboardInput(controls ? controls->controls() : noControls_, keys, pad,
+                                         controlLayout(), &other);
 }
 
 std::string VehicleLayer::teleport(Entity& target) {

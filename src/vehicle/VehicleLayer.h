@@ -46,6 +46,7 @@ class VehicleLayer {
   VehicleCatalog catalog_;
   int hook_ = 0;
   DriveInputMixer mixer_;
+  KeyboardRamp keyRamp_;
   OnScreenControls noControls_;
   std::optional<DriveInput> held_;
   Autopilot autopilot_;

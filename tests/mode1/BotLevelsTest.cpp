@@ -1,5 +1,6 @@
 #include "mode1/Mode1Fixture.h"
 #include "vehicle/Autopilot.h"
+#include "vehicle/ParkingBay.h"
 
 namespace ks::test {
 
@@ -17,9 +18,16 @@ TEST_P(BotLevels, AutopilotParksWithoutTouchingAnything) {
   enterLevel(c.level);
   std::string result = runBot(*rt, 240);
   Entity& carObj = car();
-  std::printf("level %d car %d: bot '%s' hits %d check %d coins %d pos %.2f %.2f\n", c.level, c.car,
-              result.c_str(), Parkingg::counterr, Parkingg::counterCheckPoint, Parkingg::Coinss,
-              carObj.position().x, carObj.position().z);
+  BayVerdict bay;
+  rt->forEachComponent<ParkingBay>([&](ParkingBay& b) {
+    if (b.live()) bay = b.verdict();
+  });
+  std::printf(
+      "level %d car %d: bot '%s' hits %d check %d coins %d pos %.2f %.2f bay: inside %d "
+      "heading off %.1f stopped %d\n",
+      c.level, c.car, result.c_str(), Parkingg::counterr, Parkingg::counterCheckPoint,
+      Parkingg::Coinss, carObj.position().x, carObj.position().z, bay.inside, bay.headingOff,
+      bay.stopped);
   EXPECT_EQ(result, "");
   EXPECT_EQ(Parkingg::counterr, 0);
   gameTime(8);

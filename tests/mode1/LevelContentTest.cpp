@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "mode1/Mode1Fixture.h"
+#include "vehicle/ParkingBay.h"
 #include "vehicle/Route.h"
 
 namespace ks::test {
@@ -43,7 +44,7 @@ class LevelContent : public Mode1Test, public ::testing::WithParamInterface<int>
   Entity& group() { return at("/Levels/lv" + std::to_string(GetParam())); }
 };
 
-TEST_P(LevelContent, HoldsOneFlareThreeCheckpointsHazardsCoinsOneSmallBayAndARoute) {
+TEST_P(LevelContent, HoldsOneFlareThreeCheckpointsHazardsCoinsOneJudgedBayAndARoute) {
   enterLevel(GetParam());
   Entity& g = group();
   EXPECT_EQ(countTagged(g, "Flare"), 1);
@@ -66,12 +67,23 @@ TEST_P(LevelContent, HoldsOneFlareThreeCheckpointsHazardsCoinsOneSmallBayAndARou
   auto* zone = bay.get<Collider>();
   ASSERT_NE(zone, nullptr);
   EXPECT_TRUE(zone->trigger);
-  // Small, so that only a car standing over the bay's centre has parked.
-  EXPECT_LE(zone->size.x, 0.6f);
-  EXPECT_LE(zone->size.z, 0.6f);
   EXPECT_NEAR(zone->center.x, 0, 1e-4);
   EXPECT_NEAR(zone->center.z, 0, 1e-4);
-  EXPECT_GT(zone->center.y - zone->size.y / 2, 0.3f);  // at body height, clear of the ground
+  EXPECT_GT(zone->center.y - zone->size.y / 2, 0.1f);  // clear of the ground
+  // The zone is judged: its bay lets the car in only once it stands inside the lines, and
+  // the lines leave the widest car room to do that.
+  ASSERT_NE(bay.parent(), nullptr);
+  auto* judged = bay.parent()->get<ParkingBay>();
+  ASSERT_NE(judged, nullptr);
+  EXPECT_EQ(judged->zone.get(), &bay);
+  EXPECT_FALSE(zone->enabled()) << "the zone is open before any car has parked";
+  const CarHandling& widest = VehicleLayer::of(*rt)->catalog().car(4);
+  EXPECT_GE(judged->width, widest.track + widest.wheelWidth + 0.35f);
+  EXPECT_GE(judged->length, widest.wheelBase + 2 * widest.wheelRadius + 1.0f);
+  EXPECT_LE(zone->size.x, judged->width + 1e-3f);
+  EXPECT_LE(zone->size.z, judged->length + 1e-3f);
+  EXPECT_NEAR(judged->headingTolerance, 15, 1e-4);
+  EXPECT_NEAR(judged->stoppedKmh, 2, 1e-4);
 
   Route* route = nullptr;
   walk(g, [&](Entity& e) {

@@ -83,6 +83,46 @@ TEST(CarModel, BrakingToAStandstillEngagesReverseAndBacksUp) {
   EXPECT_GT(w.car->forwardSpeed(), 1.0f);
 }
 
+TEST(CarModel, BrakingThroughAStopNeverBacksAwayByItself) {
+  CarWorld w;
+  w.drive({1, 0, 0, 0}, 2);
+  // Brake to a stop and keep the pedal down a moment: the car stands in drive.
+  int steps = 0;
+  while (w.car->speed() > 0.2f && ++steps < 500) w.drive({0, 1, 0, 0}, 0.02f);
+  w.drive({0, 1, 0, 0}, 0.3f);
+  EXPECT_GE(w.car->driveDirection(), 1);
+  EXPECT_GT(w.car->forwardSpeed(), -0.2f);
+  // Let go: the automatic hold keeps it where it stands, nothing rolls on.
+  float zStop = w.car->position().z;
+  w.drive({}, 3);
+  EXPECT_NEAR(w.car->position().z, zStop, 0.05f);
+  EXPECT_TRUE(w.car->holding());
+  EXPECT_GE(w.car->driveDirection(), 1);
+  // Pressed again at rest, the brake pedal backs the car up.
+  w.drive({0, 1, 0, 0}, 1);
+  EXPECT_EQ(w.car->driveDirection(), -1);
+  EXPECT_LT(w.car->position().z, zStop - 0.3f);
+  // Released in reverse, it stops in a few metres and is held again.
+  float zRelease = w.car->position().z;
+  w.drive({}, 4);
+  EXPECT_GT(w.car->position().z, zRelease - 2.0f);
+  EXPECT_TRUE(w.car->holding());
+}
+
+TEST(CarModel, SpeedLimitsCapTheEngineEachWay) {
+  CarWorld w;
+  w.car->setSpeedLimits(25, 10);
+  w.drive({1, 0, 0, 0}, 10);
+  EXPECT_GT(w.car->speed(), 23.0f);
+  EXPECT_LT(w.car->speed(), 25.5f);
+  w.drive({0, 1, 0, 0}, 6);  // brake, hold, then back up at the reverse limit
+  EXPECT_EQ(w.car->driveDirection(), -1);
+  EXPECT_GT(w.car->speed(), 8.5f);
+  EXPECT_LT(w.car->speed(), 10.5f);
+  w.car->setSpeedLimits(0, 0);  // the car's own top speed again
+  EXPECT_EQ(w.car->forwardTopKmh(), w.car->handling().topSpeedKmh);
+}
+
 TEST(CarModel, HandbrakeStopsTheCarWithoutEngagingReverse) {
   CarWorld w;
   w.drive({1, 0, 0, 0}, 2);

@@ -55,7 +55,7 @@ TEST(OnScreenControls, ThrottleIsGradualAndCanBeReassigned) {
   OnScreenControls screen;
   screen.buttonFor(ControlRole::Throttle).setPressed(true);
   screen.advance(0.1f);
-  EXPECT_NEAR(screen.read(ControlLayout::Buttons).throttle, 0.25f, 1e-5f);
+  EXPECT_NEAR(screen.read(ControlLayout::Buttons).throttle, 0.4f, 1e-5f);
   for (int i = 0; i < 10; ++i) screen.advance(0.1f);
   EXPECT_EQ(screen.read(ControlLayout::Buttons).throttle, 1.0f);
   screen.buttonFor(ControlRole::Throttle).setPressed(false);
@@ -71,8 +71,8 @@ TEST(OnScreenControls, ThrottleIsGradualAndCanBeReassigned) {
   EXPECT_EQ(screen.read(ControlLayout::Buttons).throttle, 0.0f);  // the old button does nothing
   EXPECT_FALSE(screen.live(*old, ControlLayout::Buttons));
   screen.find("BigGo")->pointerDown();
-  screen.advance(0.2f);
-  EXPECT_NEAR(screen.read(ControlLayout::Buttons).throttle, 0.5f, 1e-5f);
+  screen.advance(0.1f);
+  EXPECT_NEAR(screen.read(ControlLayout::Buttons).throttle, 0.4f, 1e-5f);
 }
 
 TEST(OnScreenButton, CodeAndPointerHoldsAreSeparate) {
@@ -172,6 +172,33 @@ TEST(DriveInputMixer, BrakeButtonPressedByCodeBrakesTheCar) {
     EXPECT_LT(w.car->speed(), before - 10.0f);  // coasting alone loses under 1 km/h here
     EXPECT_GE(w.car->driveDirection(), 1);
   }
+}
+
+TEST(KeyboardRamp, ThrottleAndSteeringComeInGraduallyBrakeAtOnce) {
+  KeyboardRamp ramp;
+  KeyboardDriveKeys k;
+  k.up = true;
+  k.right = true;
+  DriveInput in = ramp.advance(k, 0.1f);
+  EXPECT_NEAR(in.throttle, 0.4f, 1e-5f);
+  EXPECT_NEAR(in.steer, 1 / 3.0f, 1e-5f);
+  for (int i = 0; i < 3; ++i) in = ramp.advance(k, 0.1f);
+  EXPECT_EQ(in.throttle, 1.0f);
+  EXPECT_EQ(in.steer, 1.0f);
+  // Over to the other side: back through the centre at the return rate, then out again.
+  k = {};
+  k.left = true;
+  in = ramp.advance(k, 0.1f);
+  EXPECT_NEAR(in.steer, 0.5f, 1e-5f);
+  EXPECT_EQ(in.throttle, 0.0f);
+  for (int i = 0; i < 2; ++i) in = ramp.advance(k, 0.1f);
+  EXPECT_NEAR(in.steer, -1 / 3.0f, 1e-4f);
+  k = {};
+  k.down = true;
+  k.space = true;
+  in = ramp.advance(k, 0.02f);
+  EXPECT_EQ(in.brake, 1.0f);
+  EXPECT_EQ(in.handbrake, 1.0f);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(SceneControls, OnScreenPedalsHeldByCodeDriveAndBrakeTheCar) {
   EXPECT_NEAR(s.car().entity().position().z, before, 0.2f);
   old->held = false;
   boost->held = true;  // now the gradual throttle
-  s.frames(60);
+  s.frames(90);
   EXPECT_GT(s.car().entity().position().z, before + 1.0f);
 }
 

@@ -33,9 +33,10 @@ def vehicle_size(name):
 
 CAR_W = max(vehicle_size(n)[0] for n in MODE1_CARS)  # the widest car
 CAR_L = max(vehicle_size(n)[1] for n in MODE1_CARS)  # the longest car
-FINAL_RADIUS = 3.0       # the autopilot counts the route done this close to the bay centre
+FINAL_RADIUS = 0.8       # the autopilot stops this close to the bay centre (the bay judges the rest)
 ROUTE_MARGIN = 0.30      # what the walk along the route must keep from every failure skin
 SKIN = 0.06              # how much larger the failure skin is than the solid it wraps
+LINE = 1 / 16            # a painted line's width, as a share of the bay's size (half each side)
 
 
 def r3(v):
@@ -146,14 +147,22 @@ class Level:
 
     # ---- the bay, checkpoints, coins -----------------------------------------------------------
 
-    def bay(self, x, z, yaw, width, length):
-        """The final bay: centre, facing (the way a parked car points) and painted size."""
+    def bay(self, x, z, yaw, width, length, either_way=True):
+        """The final bay: centre, facing (the way a parked car points) and painted size. It
+        counts a car stopped with every tyre inside the middle of its lines and turned along
+        it (either way round unless the level is about parking one way)."""
+        inner_w, inner_l = width * (1 - LINE), length * (1 - LINE)
         self.add({"prefab": "prefabs/parking-bay", "name": "Bay", "position": [r3(x), 0, r3(z)],
                   "rotation": [0, r3(yaw), 0],
                   "set": {"Lines:scale": [width, 1, length],
+                          "LinesInside:scale": [width, 1, length],
                           "Target:scale": [r3(width - 0.3), 1, r3(length - 0.3)],
-                          "Flare:position": [0, 2.6, r3(length / 2 + 0.4)]}})
+                          "Flare:position": [0, 2.6, r3(length / 2 + 0.4)],
+                          "ParkingBay.width": r3(inner_w), "ParkingBay.length": r3(inner_l),
+                          "ParkingBay.eitherWay": either_way,
+                          "Zone:Collider.size": [r3(inner_w), 1.0, r3(inner_l)]}})
         self.counts["bay"] = self.counts.get("bay", 0) + 1
+        self.bay_rect = (x, z, yaw, inner_w, inner_l, either_way)
 
     def marked_bay(self, x, z, yaw, width=2.6, length=5.0):
         """Painted lines of an ordinary bay (no zone): the look of a car park."""
@@ -486,7 +495,7 @@ def level4():
     L.wp(8.6, 38 - R, reverse=True, speed=3, radius=FINAL_RADIUS)
     zb = 38 - R
     # The bay row on the right: the target between two parked cars.
-    L.bay(8.6, zb, -90, 3.3, 5.6)
+    L.bay(8.6, zb, -90, 3.3, 5.6, either_way=False)
     L.parked_car(8.6, zb + 3.4, -90, car_colour(2))
     L.parked_car(8.6, zb - 3.4, -90, car_colour(3))
     L.parked_car(8.6, zb - 6.8, -90, car_colour(4))
@@ -625,7 +634,7 @@ def level7():
     L.wp(bx - 2.0 * 0.7071, bz - 2.0 * 0.7071, speed=5)
     L.wp(bx, bz, speed=3, radius=FINAL_RADIUS)
     step = 3.0 / 0.7071
-    L.bay(bx, bz, 45, 3.0, 5.6)
+    L.bay(bx, bz, 45, 3.0, 5.6, either_way=False)
     for k in (-2, -1, 1, 2):
         x, z = bx, bz + k * step
         L.parked_car(x, z, 45, car_colour(k + 3))
@@ -743,7 +752,7 @@ def level9():
            "scale": [r3(inner_l + 0.6), 0.12, r3(inner_w + 0.6)],
            "components": [{"type": "MeshRenderer", "mesh": "box", "texture": "concrete",
                            "color": [0.7, 0.7, 0.72, 1], "static": True}]})
-    L.bay(gx, zg, -90, 3.0, 5.6)
+    L.bay(gx, zg, -90, 3.0, 5.6, either_way=False)
     L.walls([(-5.5, -2), (-5.5, 46), (x_back + 2, 46), (x_back + 2, zg - 8)])
     L.cone_line(5.5, -1, 5.5, zg - 3.0, 3)
     L.cone_line(5.5, zg + 3.4, 5.5, 44, 3)

@@ -225,6 +225,7 @@ def panels():
 
 
 CAR_PREFABS = ["prefabs/car", "prefabs/car2", "prefabs/car3", "prefabs/car4"]
+PARKING_LIMIT = (25, 10)  # km/h forward, in reverse
 
 
 def cars():
@@ -232,6 +233,9 @@ def cars():
     for i, prefab in enumerate(CAR_PREFABS):
         out.append({
             "prefab": prefab, "name": f"Car{i + 1}", "active": False, "position": [0, 0, 0],
+            # A car park's pace: the bay is judged with the car stopped, not crossed at speed.
+            "set": {"CarController.speedLimitKmh": PARKING_LIMIT[0],
+                    "CarController.reverseLimitKmh": PARKING_LIMIT[1]},
             "components": [{"type": "Parkingg", "Planee": "/Canvas/HUD/Hint", "driveCam": "/DriveCam",
                             "cam": "./BayCam", "CoinSound": "/Sounds/Coin",
                             "CoinsTxt": "/Canvas/HUD/CoinBox/Coins"}],

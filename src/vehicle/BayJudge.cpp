@@ -1,0 +1,50 @@
+#include "vehicle/BayJudge.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/PhysicsWorld.h"
+#include "vehicle/CarModel.h"
+
+namespace ks {
+
+namespace {
+
+/// Heading of a direction about Y, degrees.
+float yawOf(const Vec3& v) { return std::atan2(v.x, v.z) * kRadToDeg; }
+
+}  // namespace
+
+BayVerdict judgeBay(const BayShape& bay, const Vec3& position, const Quat& rotation,
+                    const CarModel& car) {
+  BayVerdict out;
+  Quat toBay = rotation.normalized().conjugate();
+  Quat carRot = car.rotation();
+  const CarHandling& h = car.handling();
+
+  // Every tyre, seen from above, is a rectangle: its width across the car, its diameter along.
+  out.inside = true;
+  Vec3 across = carRot.right() * (0.5f * h.wheelWidth);
+  Vec3 along = carRot.forward() * h.wheelRadius;
+  for (int i = 0; i < CarModel::kWheels && out.inside; ++i) {
+    Vec3 c = car.wheelPose(i).position;
+    for (float a : {-1.0f, 1.0f})
+      for (float b : {-1.0f, 1.0f}) {
+        Vec3 p = toBay.rotate(c + across * a + along * b - position);
+        if (std::abs(p.x) > 0.5f * bay.width || std::abs(p.z) > 0.5f * bay.length)
+          out.inside = false;
+      }
+  }
+
+  float off = std::remainder(yawOf(carRot.forward()) - yawOf(rotation.forward()), 360.0f);
+  float offAbs = std::abs(off);
+  if (bay.eitherWay) offAbs = std::min(offAbs, 180.0f - offAbs);
+  out.headingOff = offAbs;
+  out.aligned = offAbs <= bay.headingTolerance;
+
+  Vec3 v = car.linearVelocity();
+  out.stopped = std::hypot(v.x, v.z) * 3.6f < bay.stoppedKmh;
+  return out;
+}
+
+}  // namespace ks

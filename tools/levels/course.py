@@ -133,6 +133,7 @@ class Course:
         self.skins = []
         self.checks = []       # (n, x, z, yaw)
         self.jumps = []        # (takeoff surface, landing surface)
+        self.pits = []         # waiting to be merged and laid out by finish()
         self.coins = 0
         self.bays = 0
         self.bay_pose = None
@@ -207,20 +208,40 @@ class Course:
 
     def pit(self, x0, z0, x1, z1, width, what="pit"):
         """The ground under a raised track: touching it fails the level (it is where a car
-        that drops off lands). A trigger slab 0.4 m high, drawn as striped hazard ground."""
-        length = math.hypot(x1 - x0, z1 - z0)
-        yaw = yaw_of(x1 - x0, z1 - z0)
-        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-        self.add({"name": self._name("Pit"), "tag": "Failed", "position": [r3(cx), 0, r3(cz)],
-                  "rotation": [0, r3(yaw), 0],
-                  "components": [{"type": "Collider", "shape": "box", "size": [r3(width), 0.4, r3(length)],
-                                  "center": [0, 0.2, 0], "trigger": True}],
-                  "children": [{"name": "Paint", "position": [0, 0.03, 0], "scale": [r3(width), 1, r3(length)],
-                                "components": [{"type": "MeshRenderer", "mesh": "plane", "texture": "stripes",
-                                                "color": [0.95, 0.45, 0.12, 1],
-                                                "textureScale": [r3(width / 4), r3(length / 4)],
-                                                "static": True}]}]})
-        self.skins.append(Box(cx, cz, yaw, width, length, 0.0, 0.4, what))
+        that drops off lands). A trigger slab 0.4 m high, drawn as striped hazard ground.
+        A pit that carries straight on from the one before, as wide, extends it: one zone,
+        so a car coming down on the seam is one hit, not two."""
+        if self.pits:
+            px0, pz0, px1, pz1, pw, pwhat = self.pits[-1]
+            same_line = abs(yaw_of(x1 - x0, z1 - z0) - yaw_of(px1 - px0, pz1 - pz0)) < 0.5
+            if same_line and abs(pw - width) < 1e-6 and math.hypot(x0 - px1, z0 - pz1) < 0.05:
+                self.pits[-1] = (px0, pz0, x1, z1, width, pwhat)
+                return
+        self.pits.append((x0, z0, x1, z1, width, what))
+
+    def _flush_pits(self):
+        for (x0, z0, x1, z1, width, what) in self.pits:
+            length = math.hypot(x1 - x0, z1 - z0)
+            yaw = yaw_of(x1 - x0, z1 - z0)
+            cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+            self.add({"name": self._name("Pit"), "tag": "Failed", "position": [r3(cx), 0, r3(cz)],
+                      "rotation": [0, r3(yaw), 0],
+                      "components": [{"type": "Collider", "shape": "box",
+                                      "size": [r3(width), 0.4, r3(length)],
+                                      "center": [0, 0.2, 0], "trigger": True}],
+                      "children": [{"name": "Paint", "position": [0, 0.03, 0],
+                                    "scale": [r3(width), 1, r3(length)],
+                                    "components": [{"type": "MeshRenderer", "mesh": "plane",
+                                                    "texture": "stripes", "color": [0.95, 0.45, 0.12, 1],
+                                                    "textureScale": [r3(width / 4), r3(length / 4)],
+                                                    "static": True}]}]})
+            self.skins.append(Box(cx, cz, yaw, width, length, 0.0, 0.4, what))
+        self.pits = []
+
+    def finish(self):
+        """Lays out what waits for the whole course (the pits); the level is then complete."""
+        self._flush_pits()
+        return self
 
     def pillar(self, x, z, h, size=0.6):
         """A concrete pillar under a deck (a failure skin around it)."""

@@ -41,7 +41,7 @@ def main():
     for mode, makers in ((2, mode2.LEVELS), (3, mode3.LEVELS)):
         folder = os.path.join(ROOT, "assets", "levels", f"mode{mode}")
         for i, make in enumerate(makers, 1):
-            L = make()
+            L = make().finish()
             problems, clearance = course.check(L)
             status = "ok" if not problems else "FAIL"
             print(f"mode {mode} level {L.number:2d} {status}: {L.title}; closest pass {clearance:.2f} m; "

@@ -133,6 +133,10 @@ def mode2_scene():
             if c["type"] == "Button":
                 c["onPress"] = [{"target": "/GameController", "call": "SceneLink.Load", "arg": "ModeSelection"}]
     _set_text(objs, "/Canvas/HUD/Hint", "Beat the clock to the blue bay")
+    # The countdown has the top centre in this mode: the hint goes under it.
+    for comp in _find(objs, "/Canvas/HUD/Hint")["components"]:
+        if comp["type"] == "UiRect":
+            comp["offset"] = [0, 74]
     # One music object.
     music = _find(objs, "/Music")
     music["children"] = music["children"][:1]

@@ -22,7 +22,8 @@ const char* usageText() {
          "  --assets DIR           asset folder (default: the source tree's assets/)\n"
          "  --bot [MODE:]LEVELS     the autopilot plays levels and reports each one: 1-10 (mode "
          "1,\n"
-         "                         the stored car), mode2:11-20 or mode3:1-15 (every car)\n"
+         "                         the stored car), mode2:11-20 or mode3:1-15 (every car); repeat\n"
+         "                         it to play several in one run\n"
          "exit status: 0 success, 1 a scenario expectation failed, 2 bad usage or bad data\n";
 }
 
@@ -59,7 +60,9 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     else if (a == "--bot") {
       c.bot = true;
       c.headless = true;
-      if (i + 1 < argc && argv[i + 1][0] != '-') c.botLevels = argv[++i];
+      // Given again, the requests run one after the other in the same program.
+      if (i + 1 < argc && argv[i + 1][0] != '-')
+        c.botLevels += (c.botLevels.empty() ? "" : " ") + std::string(argv[++i]);
     } else if (a == "--scene") {
       if (!(v = need(i, "--scene"))) return {};
       c.scene = v;

@@ -20,7 +20,7 @@ struct CommandLine {
   bool fullscreen = false;
   std::string assetDir;
   bool bot = false;
-  std::string botLevels;
+  std::string botLevels;  ///< the --bot requests, separated by spaces
 };
 
 /// Parses argv; on bad usage returns nullopt and sets `error` to a one-line reason.

@@ -145,22 +145,34 @@ int GameSession::runScenario() {
 int GameSession::runBotLevels() {
   // "--bot 1-10" plays mode-1 levels with the stored car, as it always has; "--bot mode2:11-20"
   // plays the levels of the named mode, each with every car it can be played with.
-  std::string error;
-  auto request = parseBotRequest(cl_.botLevels.empty() ? "1-10" : cl_.botLevels, error);
-  if (!request) {
-    std::fprintf(stderr, "kerbside: %s\n", error.c_str());
-    return 2;
+  std::vector<std::string> texts;
+  for (size_t start = 0; start <= cl_.botLevels.size();) {
+    size_t space = cl_.botLevels.find(' ', start);
+    if (space == std::string::npos) space = cl_.botLevels.size();
+    if (space > start) texts.push_back(cl_.botLevels.substr(start, space - start));
+    start = space + 1;
   }
-  const ParkingMode* mode = nullptr;
-  if (request->mode.empty()) mode = parkingMode(1);
-  for (const ParkingMode& m : parkingModes())
-    if (request->mode == "mode" + std::to_string(m.number)) mode = &m;
-  if (!mode) {
-    std::fprintf(stderr, "kerbside: --bot: no mode '%s' (mode1, mode2, mode3)\n",
-                 request->mode.c_str());
-    return 2;
+  if (texts.empty()) texts.push_back("1-10");
+  int failed = 0;
+  for (const std::string& text : texts) {
+    std::string error;
+    auto request = parseBotRequest(text, error);
+    if (!request) {
+      std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+      return 2;
+    }
+    const ParkingMode* mode = nullptr;
+    if (request->mode.empty()) mode = parkingMode(1);
+    for (const ParkingMode& m : parkingModes())
+      if (request->mode == "mode" + std::to_string(m.number)) mode = &m;
+    if (!mode) {
+      std::fprintf(stderr, "kerbside: --bot: no mode '%s' (mode1, mode2, mode3)\n",
+                   request->mode.c_str());
+      return 2;
+    }
+    failed += runParkingBot(*rt_, *mode, request->levels, !request->mode.empty());
   }
-  return runParkingBot(*rt_, *mode, request->levels, !request->mode.empty()) ? 1 : 0;
+  return failed ? 1 : 0;
 }
 
 int GameSession::runWindowed() {

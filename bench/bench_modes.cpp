@@ -1,0 +1,219 @@
+// Mode-2 and mode-3 level costs, headless. A frame of a stunt level (11, the car running at
+// a ramp) and of a car-park level (6, up the ramp to the first floor) with the car driving,
+// each against the physics step alone of the same scene, all measured in this run; the
+// frame's script work without a step as a share of that step. Afterwards the real program
+// playing all 25 levels of both modes by the autopilot, every level with all four cars, under
+// /usr/bin/time -v: its peak memory and wall time.
+//   /usr/bin/time -v kerbside --headless --bot mode2:11-20 --bot mode3:1-15 --data-dir <dir>
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/GameLayers.h"
+#include "engine/Runtime.h"
+#include "game/levels/parking/ParkingFlow.h"
+#include "game/state/ParkingModes.h"
+#include "physics/PhysicsSystem.h"
+#include "vehicle/CarController.h"
+#include "vehicle/VehicleLayer.h"
+
+namespace {
+
+using namespace ks;
+
+constexpr double kStep = Clock::kPhysicsStep;
+constexpr int kResetEvery = 150;  // put the car back every 3 s of driving
+
+/// A level of a parking mode with its car driving straight on at part throttle.
+struct LevelRig {
+  std::unique_ptr<Runtime> rt;
+  GameSystems systems;
+  CarController* car = nullptr;
+
+  LevelRig(int modeNumber, int level) {
+    RuntimeOptions o;
+    o.assetDir = KERBSIDE_ASSET_DIR;
+    rt = std::make_unique<Runtime>(std::move(o));
+    rt->log().setEcho(false);
+    loadGameData(*rt);
+    registerAllTypes(rt->types());
+    systems = installSystems(*rt, false);
+    const ParkingMode& mode = *parkingMode(modeNumber);
+    mode.setLevelGlobal(level);
+    if (!rt->enterSceneNow(mode.scene)) {
+      std::fprintf(stderr, "bench_modes: %s did not load\n", mode.scene.c_str());
+      std::exit(1);
+    }
+    rt->frame(kStep);
+    auto* gp = dynamic_cast<ParkingFlow*>(rt->findComponentOfType(mode.controller));
+    car = gp ? gp->carController.get() : nullptr;
+    if (!car) {
+      std::fprintf(stderr, "bench_modes: no car in %s\n", mode.scene.c_str());
+      std::exit(1);
+    }
+    systems.vehicle->holdInput(DriveInput{0.35f, 0, 0, 0});
+    for (int i = 0; i < 50; ++i) rt->frame(kStep);
+  }
+  void restart() {
+    car->place({0, 0, 0}, Quat{});
+    for (int i = 0; i < 25; ++i) rt->frame(kStep);
+  }
+};
+
+void stepAlone(benchmark::State& state, int mode, int level) {
+  LevelRig rig(mode, level);
+  int n = 0;
+  for (auto _ : state) {
+    rig.systems.physics->physicsStep(*rig.rt, kStep);
+    if (++n % kResetEvery == 0) {
+      state.PauseTiming();
+      rig.restart();
+      state.ResumeTiming();
+    }
+  }
+}
+
+void frameDriving(benchmark::State& state, int mode, int level) {
+  LevelRig rig(mode, level);
+  int n = 0;
+  for (auto _ : state) {
+    rig.rt->frame(kStep);
+    if (++n % kResetEvery == 0) {
+      state.PauseTiming();
+      rig.restart();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["scripts"] = static_cast<double>(rig.rt->scriptCount());
+}
+
+void frameWithoutStep(benchmark::State& state, int mode, int level) {
+  LevelRig rig(mode, level);
+  for (auto _ : state) rig.rt->frame(0.0);
+}
+
+void BM_Mode2StepAlone(benchmark::State& s) { stepAlone(s, 2, 11); }
+void BM_Mode2Frame(benchmark::State& s) { frameDriving(s, 2, 11); }
+void BM_Mode2FrameWithoutStep(benchmark::State& s) { frameWithoutStep(s, 2, 11); }
+void BM_Mode3StepAlone(benchmark::State& s) { stepAlone(s, 3, 6); }
+void BM_Mode3Frame(benchmark::State& s) { frameDriving(s, 3, 6); }
+void BM_Mode3FrameWithoutStep(benchmark::State& s) { frameWithoutStep(s, 3, 6); }
+
+BENCHMARK(BM_Mode2StepAlone)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
+BENCHMARK(BM_Mode2Frame)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
+BENCHMARK(BM_Mode2FrameWithoutStep)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
+BENCHMARK(BM_Mode3StepAlone)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
+BENCHMARK(BM_Mode3Frame)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
+BENCHMARK(BM_Mode3FrameWithoutStep)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
+
+/// Prints each mode's frame and script work as multiples of its physics step, same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* m : {"Mode2", "Mode3"}) {
+      std::string name(m);
+      double step = cpu_["BM_" + name + "StepAlone"];
+      double frame = cpu_["BM_" + name + "Frame"];
+      double scripts = cpu_["BM_" + name + "FrameWithoutStep"];
+      if (step <= 0) continue;
+      std::printf(
+          "\n%s frame against its physics step alone (cpu, same run): x%.3f; scripts, "
+          "watch loop and sequences %.2f%% of the step (target under 10%%)",
+          m, frame / step, 100.0 * scripts / step);
+    }
+    std::printf("\n");
+  }
+
+ private:
+  std::map<std::string, double> cpu_;
+};
+
+std::string findProgram(const char* argv0) {
+  if (const char* e = std::getenv("KERBSIDE_BIN"); e && *e) return e;
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = std::filesystem::absolute(argv0);
+  for (auto dir : {self.parent_path(), self.parent_path().parent_path()}) {
+    auto p = dir / "kerbside";
+    if (std::filesystem::exists(p)) return p.string();
+  }
+  return "";
+}
+
+struct BotRun {
+  long peakKb = -1;
+  double wallSeconds = 0;
+};
+
+/// Runs the 25 levels by the bot under /usr/bin/time -v.
+BotRun botRun(const std::string& program) {
+  BotRun r;
+  char dir[] = "/tmp/kerbside-bench-XXXXXX";
+  if (!mkdtemp(dir)) return r;
+  std::string report = std::string(dir) + "/time.txt";
+  auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::FILE* out = std::freopen("/dev/null", "w", stdout);
+    std::FILE* err = std::freopen("/dev/null", "w", stderr);
+    (void)out;
+    (void)err;
+    execl("/usr/bin/time", "time", "-v", "-o", report.c_str(), program.c_str(), "--headless",
+          "--bot", "mode2:11-20", "--bot", "mode3:1-15", "--data-dir", dir,
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  bool ok =
+      pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (ok) {
+    if (std::FILE* f = std::fopen(report.c_str(), "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, " Maximum resident set size (kbytes): %ld", &r.peakKb) == 1) break;
+      std::fclose(f);
+    }
+  }
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::string program = findProgram(argv[0]);
+  if (program.empty() || access("/usr/bin/time", X_OK) != 0) {
+    std::printf("\nBot run: skipped (no kerbside program or no /usr/bin/time)\n");
+    return 0;
+  }
+  BotRun r = botRun(program);
+  if (r.peakKb < 0) {
+    std::printf("\nBot run: the 25 levels did not all complete\n");
+    return 1;
+  }
+  std::printf(
+      "\nHeadless bot run of the 25 mode-2 and mode-3 levels, four cars each (100 drives): peak "
+      "memory %.1f MB (target under 60 MB), wall time %.1f s\n",
+      static_cast<double>(r.peakKb) / 1024.0, r.wallSeconds);
+  return 0;
+}

@@ -10,6 +10,7 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 SCENES = os.path.join(ROOT, "assets", "scenes")
+STUNT_LIMIT = (0, 0)  # km/h forward, in reverse; 0 is the car's own top speed
 
 
 def _mode1_scene_module():
@@ -149,6 +150,10 @@ def mode2_scene():
     ground["components"][0]["size"] = [320, 0.2, 320]
     _find(objs, "/Ground/Asphalt")["scale"] = [140, 1, 200]
     _find(objs, "/Levels").update(_levels(2, 11, 10))
+    # Stunts need run-ups: no car-park speed limit here, each car keeps its own top speed.
+    for i in range(1, 5):
+        _find(objs, f"/Cars/Car{i}")["set"].update(
+            {"CarController.speedLimitKmh": STUNT_LIMIT[0], "CarController.reverseLimitKmh": STUNT_LIMIT[1]})
     scene["sky"] = "noon"
     return scene
 

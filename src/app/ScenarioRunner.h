@@ -1,8 +1,12 @@
 #pragma once
 // Line-based scenarios run headless against the real game (docs/scenarios.md).
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "app/ScenarioLine.h"
+#include "engine/Runtime.h"
 
 namespace ks {
 
@@ -31,10 +35,28 @@ struct ScenarioHooks {
   std::function<void(float x, float y, bool down)> click;
 };
 
+class ScenarioRunner;
+
+/// One command or expectation of the scenario language; docs/scenarios.md lists them all.
+struct ScenarioCommand {
+  std::string name;                ///< the words that start the line: "frames", "expect text"
+  std::vector<std::string> forms;  ///< the arguments, one entry per way of writing them
+  std::string help;                ///< what it does or when it passes, as the docs say it
+  std::function<void(ScenarioRunner&, const ScenarioLine&)> run;
+
+  /// The docs' first column: each form in backticks, "/" between them.
+  std::string usage() const;
+};
+
 class ScenarioRunner {
  public:
-  ScenarioRunner(Runtime& rt, ScenarioHooks hooks, double frameTime = 1.0 / 60)
-      : rt_(rt), hooks_(std::move(hooks)), dt_(frameTime) {}
+  ScenarioRunner(Runtime& rt, ScenarioHooks hooks, double frameTime = 1.0 / 60);
+  ~ScenarioRunner();
+  ScenarioRunner(const ScenarioRunner&) = delete;
+  ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+  /// Every command, then every expectation, in the docs' order (ScenarioCommands.cpp).
+  static const std::vector<ScenarioCommand>& commands();
 
   /// Runs the file; returns the exit status (0 passed, 1 an expectation failed, 2 bad file).
   int runFile(const std::string& file);
@@ -46,11 +68,25 @@ class ScenarioRunner {
   /// Resolves a path form ("/A/B", "tag:T", "script:C", "field:C.f[i]", each optionally
   /// followed by "/Child/Path"); nullptr and `error` set when nothing matches.
   Entity* resolve(const std::string& path, std::string& error) const;
+  /// As resolve(); `gone` tells whether the path names an object that was released (an object
+  /// once at that path, a reference whose object went, or no active object with the tag).
+  Entity* resolve(const std::string& path, std::string& error, bool& gone) const;
 
  private:
-  int runLine(const std::vector<std::string>& words, const std::vector<bool>& quoted);
+  /// Keeps the paths of released objects, so that they read as inactive.
+  struct ReleaseWatch : RuntimeSystem {
+    std::set<std::string> paths;
+    void objectReleasing(Runtime&, Entity& e) override;
+    void sceneReleasing(Runtime& rt) override;
+    /// True when `path` or an object above it was released.
+    bool holds(const std::string& path) const;
+  };
+
+  void runLine(const std::vector<std::string>& words, const std::vector<bool>& quoted);
   void step();
   bool runGame(double seconds, std::string& error);
+  /// The object at `path`; the expectation fails with the reason when there is none.
+  Entity* entity(const std::string& path) const;
 
   Runtime& rt_;
   ScenarioHooks hooks_;
@@ -58,6 +94,7 @@ class ScenarioRunner {
   size_t logMark_ = 0;
   std::string baseDir_ = ".";
   std::string failure_;
+  ReleaseWatch released_;
 };
 
 /// Splits a scenario line into words; "quoted text" is one word (without the quotes, with

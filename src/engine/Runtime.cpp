@@ -224,6 +224,7 @@ void Runtime::releaseDestroyed() {
     if (!under) tops.push_back(e);
   }
   for (Entity* e : tops) {
+    for (auto* s : systems_) s->objectReleasing(*this, *e);
     e->initActiveFlags(false);
     std::unique_ptr<Entity> owned;
     if (e->parent()) {

@@ -45,6 +45,8 @@ class RuntimeSystem {
   virtual void frameEnds(Runtime&) {}
   /// The current scene is about to be released (its objects still exist).
   virtual void sceneReleasing(Runtime&) {}
+  /// An object (and all under it) is about to be released at the end of the frame.
+  virtual void objectReleasing(Runtime&, Entity&) {}
   /// A new scene has been entered (its creation calls have run).
   virtual void sceneEntered(Runtime&) {}
 };

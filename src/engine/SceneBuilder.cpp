@@ -285,20 +285,20 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
     for (auto& [key, value] : s->items()) {
       size_t colon = key.rfind(':');
       std::string child = colon == std::string::npos ? "" : key.substr(0, colon);
-      std::string handling = colon == std::string::npos ? key : key.substr(colon + 1);
+      std::string setting = colon == std::string::npos ? key : key.substr(colon + 1);
       Json* target = child.empty() ? &p : childJson(p, child);
       if (!target) fail(o, path, "set", "the prefab '" + name + "' has no object '" + child + "'");
-      size_t dot = handling.find('.');
+      size_t dot = setting.find('.');
       if (dot == std::string::npos) {
-        if (!kSettable.count(handling))
-          fail(o, path, "set", "cannot set '" + handling + "' of an object");
-        (*target)[handling] = value;
-        (*target)[kSetKey][handling] = mark;
+        if (!kSettable.count(setting))
+          fail(o, path, "set", "cannot set '" + setting + "' of an object");
+        (*target)[setting] = value;
+        (*target)[kSetKey][setting] = mark;
         continue;
       }
-      std::string type = handling.substr(0, dot), field = handling.substr(dot + 1);
+      std::string type = setting.substr(0, dot), field = setting.substr(dot + 1);
       if (field.empty() || field == "type" || internalKey(field))
-        fail(o, path, "set", "cannot set '" + handling + "'");
+        fail(o, path, "set", "cannot set '" + setting + "'");
       Json* comp = nullptr;
       if (auto cs = target->find("components"); cs != target->end())
         for (auto& c : *cs)

@@ -102,4 +102,42 @@ TEST(ExitStatus, ABadVehicleDescriptionStopsTheGameWithOneLine) {
   fs::remove_all(assets);
 }
 
+// `expect inactive` passes for a hidden or released object and fails, with the reason, for a
+// path that names nothing.
+TEST(ExitStatus, InactiveNeedsAPathThatNamesSomething) {
+  struct Case {
+    const char* what;
+    const char* lines;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"hidden object", "expect inactive /Canvas/Panel\n", 0, "scenario passed"},
+      {"shown object", "expect inactive /Canvas/Open\n", 1, "'/Canvas/Open' is active"},
+      {"no object at the path", "expect inactive /Canvas/Nope\n", 1, "no object at '/Canvas/Nope'"},
+      {"no child", "expect inactive tag:Marker/Lid\n", 1, "'/Cone' has no child 'Lid'"},
+      {"no object holds the script", "expect inactive script:GamePlay3\n", 1,
+       "no object holds a GamePlay3"},
+      {"no object holds the field's script", "expect inactive field:GamePlay3.lv21\n", 1,
+       "no object holds a GamePlay3"},
+      {"no such field", "expect inactive field:Button.lid\n", 1,
+       "Button has no reference field 'lid'"},
+      {"no active object with the tag", "expect inactive tag:Nobody\n", 0, "scenario passed"},
+      {"objects of a released scene",
+       "scene Splash\nframes 1\nexpect inactive /Canvas/Open\n"
+       "expect inactive /Cone\nexpect inactive /Canvas/Panel/Label\n",
+       0, "scenario passed"},
+      {"a path under a released object", "scene Splash\nframes 1\nexpect inactive /Cone/Lid\n", 0,
+       "scenario passed"},
+      {"a path the released scene never had", "scene Splash\nframes 1\nexpect inactive /Lid\n", 1,
+       "no object at '/Lid'"},
+  };
+  for (auto& c : cases) {
+    std::string file =
+        scenarioFile("inactive.scn", std::string("scene runner-scene.json\n") + c.lines);
+    RunResult r = runKerbside("--headless --scenario " + file);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.what << "\n" << r.output;
+  }
+}
+
 }  // namespace

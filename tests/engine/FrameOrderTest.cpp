@@ -7,7 +7,8 @@ namespace ks::test {
 class FrameProbe : public RuntimeSystem {
  public:
   void frameBegins(Runtime& rt) override {
-    calls().push_back(rt.clock().frameTime > 0 ? "sys:begin (clock advanced)" : "sys:begin");
+    // The frame before left the clock at 1/60 s; this one moves it past 0.02 s.
+    calls().push_back(rt.clock().time > 0.02 ? "sys:begin (clock advanced)" : "sys:begin");
   }
   void physicsStep(Runtime& rt, double) override {
     calls().push_back("sys:step");

@@ -1,0 +1,364 @@
+// The scenario language: every command and expectation, its arguments, what it does and how.
+// docs/scenarios.md lists the same rows; a test holds the two together.
+#include <cmath>
+#include <filesystem>
+
+#include "app/ScenarioRunner.h"
+#include "engine/FieldCodec.h"
+#include "engine/Math.h"
+#include "engine/PrefStore.h"
+#include "engine/Runtime.h"
+#include "engine/Script.h"
+#include "engine/components/Ui.h"
+
+namespace ks {
+
+namespace {
+
+Button& button(Entity& e) {
+  auto* b = e.get<Button>();
+  if (!b) expectFail("'" + e.path() + "' is not a button");
+  return *b;
+}
+
+/// A store value: a quoted word is a text, a bare one an integer.
+int storeInt(const ScenarioLine& l, size_t i) {
+  int v = 0;
+  if (!parseIntText(l.arg(i), v)) badLine("'" + l.arg(i) + "' is not an integer (quote a text)");
+  return v;
+}
+
+}  // namespace
+
+const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
+  using R = ScenarioRunner;
+  using L = ScenarioLine;
+  static const std::vector<ScenarioCommand> table = {
+      // ---- commands ----
+      {"scene",
+       {"NAME"},
+       "enters a scene of the build at once (`scene file.json`: a fixture beside the scenario)",
+       [](R& r, const L& l) {
+         const std::string& name = l.arg(0);
+         bool ok;
+         if (name.size() > 5 && name.ends_with(".json")) {
+           // A scene file beside the scenario (test fixtures), not one of the build.
+           std::filesystem::path p = std::filesystem::path(r.baseDir_) / name;
+           ok = r.rt_.enterSceneFile(std::filesystem::absolute(p).string(), p.stem().string());
+         } else {
+           ok = r.rt_.enterSceneNow(name);
+         }
+         if (!ok) badLine("scene '" + name + "' could not be entered (see log)");
+       }},
+      {"frames",
+       {"N"},
+       "runs N frames",
+       [](R& r, const L& l) {
+         long n = long(l.number(0, "frames"));
+         for (long i = 0; i < n; ++i) r.step();
+       }},
+      {"run",
+       {"S"},
+       "runs S seconds of unscaled time, frame by frame",
+       [](R& r, const L& l) {
+         long n = long(std::llround(l.number(0, "run") / r.dt_));
+         for (long i = 0; i < n; ++i) r.step();
+       }},
+      {"game",
+       {"S"},
+       "runs frames until S seconds of game time have passed; fails if the time scale stays 0",
+       [](R& r, const L& l) {
+         std::string err;
+         if (!r.runGame(l.number(0, "game"), err)) expectFail(err);
+       }},
+      {"press",
+       {"PATH"},
+       "a player's press: fails unless the button is active in the scene and pressable",
+       [](R& r, const L& l) {
+         Entity* e = r.entity(l.arg(0));
+         Button& b = button(*e);
+         if (!e->activeInScene())
+           expectFail("button '" + e->path() + "' is not active in the scene");
+         if (!b.enabled() || !b.pressable)
+           expectFail("button '" + e->path() + "' is not pressable");
+         b.press();
+       }},
+      {"call",
+       {"PATH Class.Operation [ARG]"},
+       "calls a registered operation (or starts a named sequence)",
+       [](R& r, const L& l) {
+         Entity* e = r.entity(l.arg(0));
+         const std::string& classOp = l.arg(1);
+         size_t dot = classOp.find('.');
+         if (dot == std::string::npos) badLine("expected Class.Operation");
+         std::string cls = classOp.substr(0, dot), op = classOp.substr(dot + 1);
+         Component* target = nullptr;
+         for (auto& c : e->components())
+           if (c->type().name == cls) target = c.get();
+         if (!target) expectFail("'" + e->path() + "' holds no " + cls);
+         const OperationInfo* info = target->type().operation(op);
+         if (info) {
+           info->call(*target, l.has(2) ? l.arg(2) : "");
+         } else if (auto* s = dynamic_cast<Script*>(target); s && target->type().sequence(op)) {
+           s->startSequence(op);
+         } else {
+           expectFail(cls + " has no operation '" + op + "'");
+         }
+       }},
+      {"key set",
+       {"NAME VALUE", "NAME \"TEXT\""},
+       "writes the store (bare = integer, quoted = text)",
+       [](R& r, const L& l) {
+         if (l.isQuoted(1))
+           r.rt_.prefs().setString(l.arg(0), l.arg(1));
+         else
+           r.rt_.prefs().setInt(l.arg(0), storeInt(l, 1));
+       }},
+      {"global set",
+       {"Class.field VALUE"},
+       "writes a class-level field",
+       [](R& r, const L& l) {
+         const GlobalInfo* g = r.rt_.types().global(l.arg(0));
+         if (!g) badLine("no class-level field '" + l.arg(0) + "'");
+         if (!g->set(l.arg(1))) badLine("'" + l.arg(1) + "' is not a value of " + g->kind);
+       }},
+      {"drive",
+       {"throttle=T brake=B steer=S handbrake=H"},
+       "holds the player's drive inputs until changed",
+       [](R& r, const L& l) {
+         if (!r.hooks_.drive) badLine("drive: no car package in this build");
+         float in[4] = {0, 0, 0, 0};
+         static const char* names[4] = {"throttle", "brake", "steer", "handbrake"};
+         for (const std::string& word : l.words) {
+           size_t eq = word.find('=');
+           if (eq == std::string::npos) badLine("expected name=value, found '" + word + "'");
+           std::string k = word.substr(0, eq);
+           auto* at = std::find(std::begin(names), std::end(names), k);
+           if (at == std::end(names)) badLine("unknown drive input '" + k + "'");
+           in[at - std::begin(names)] = float(scenarioNumber(word.substr(eq + 1), k));
+         }
+         r.hooks_.drive(in[0], in[1], in[2], in[3]);
+       }},
+      {"teleport",
+       {"PATH"},
+       "puts the player's car at that object's pose",
+       [](R& r, const L& l) {
+         if (!r.hooks_.teleport) badLine("teleport: no car package in this build");
+         std::string err = r.hooks_.teleport(*r.entity(l.arg(0)));
+         if (!err.empty()) expectFail(err);
+       }},
+      {"bot",
+       {"[S]"},
+       "the autopilot drives the current level's route to its end within S game seconds",
+       [](R& r, const L& l) {
+         if (!r.hooks_.bot) badLine("bot: no autopilot in this build");
+         std::string err = r.hooks_.bot(l.has(0) ? l.number(0, "bot") : 300.0);
+         if (!err.empty()) expectFail(err);
+       }},
+      {"back",
+       {""},
+       "holds the back key (Escape) for one frame",
+       [](R& r, const L&) {
+         r.rt_.platform().setBackKeyHeld(true);
+         r.step();
+         r.rt_.platform().setBackKeyHeld(false);
+       }},
+      {"seed",
+       {"N"},
+       "reseeds the random generator",
+       [](R& r, const L& l) { r.rt_.seed(unsigned(l.number(0, "seed"))); }},
+      {"timescale",
+       {"X"},
+       "sets the time scale (as a script would)",
+       [](R& r, const L& l) {
+         double v = l.number(0, "timescale");
+         if (v < 0) badLine("a time scale is 0 or more");
+         r.rt_.setTimeScale(v);
+       }},
+      {"log",
+       {"\"TEXT\""},
+       "writes a line to the debug log",
+       [](R& r, const L& l) { r.rt_.log().info("scenario: " + l.arg(0)); }},
+      {"screenshot",
+       {"FILE"},
+       "writes a PNG (windowed runs only)",
+       [](R& r, const L& l) {
+         if (!r.hooks_.screenshot) badLine("screenshot: only in a windowed run");
+         std::string err = r.hooks_.screenshot(l.arg(0));
+         if (!err.empty()) expectFail(err);
+       }},
+      {"click",
+       {"X Y"},
+       "a pointer press and release at window pixel X, Y, a frame each (windowed runs only)",
+       [](R& r, const L& l) {
+         // A real click through the window's input: press, one frame, release, one frame.
+         if (!r.hooks_.click) badLine("click: only in a windowed run");
+         float x = float(l.number(0, "click")), y = float(l.number(1, "click"));
+         r.hooks_.click(x, y, true);
+         r.step();
+         r.hooks_.click(x, y, false);
+         r.step();
+       }},
+
+      // ---- expectations ----
+      {"expect active",
+       {"PATH"},
+       "the object is active in the scene",
+       [](R& r, const L& l) {
+         Entity* e = r.entity(l.arg(0));
+         if (!e->activeInScene()) expectFail("'" + e->path() + "' is inactive");
+       }},
+      {"expect inactive",
+       {"PATH"},
+       "the object is not active in the scene, or was released; a path that names nothing fails",
+       [](R& r, const L& l) {
+         std::string err;
+         bool gone = false;
+         Entity* e = r.resolve(l.arg(0), err, gone);
+         if (!e && !gone) expectFail(err);
+         if (e && e->activeInScene()) expectFail("'" + e->path() + "' is active");
+       }},
+      {"expect text",
+       {"PATH \"TEXT\""},
+       "the object's text reads exactly TEXT",
+       [](R& r, const L& l) {
+         Entity* e = r.entity(l.arg(0));
+         auto* t = e->get<Text>();
+         if (!t) expectFail("'" + e->path() + "' has no text");
+         if (t->text != l.arg(1)) expectFail("text is \"" + t->text + "\"");
+       }},
+      {"expect fill",
+       {"PATH X"},
+       "the object's image fill amount is X",
+       [](R& r, const L& l) {
+         Entity* e = r.entity(l.arg(0));
+         auto* im = e->get<Image>();
+         if (!im) expectFail("'" + e->path() + "' has no image");
+         if (std::fabs(im->fill - l.number(1, "fill")) > 1e-3)
+           expectFail("fill is " + std::to_string(im->fill));
+       }},
+      {"expect pressable",
+       {"PATH"},
+       "the button is live and pressable",
+       [](R& r, const L& l) {
+         Entity* e = r.entity(l.arg(0));
+         Button& b = button(*e);
+         if (!(b.live() && b.pressable)) expectFail("button '" + e->path() + "' is not pressable");
+       }},
+      {"expect key",
+       {"NAME VALUE", "NAME \"TEXT\""},
+       "the store holds that integer / text",
+       [](R& r, const L& l) {
+         const std::string& key = l.arg(0);
+         if (l.isQuoted(1)) {
+           std::string seen = r.rt_.prefs().getString(key);
+           if (seen != l.arg(1)) expectFail("key '" + key + "' holds \"" + seen + "\"");
+         } else {
+           int want = storeInt(l, 1);
+           int seen = r.rt_.prefs().getInt(key);
+           if (seen != want) expectFail("key '" + key + "' holds " + std::to_string(seen));
+         }
+       }},
+      {"expect global",
+       {"Class.field VALUE"},
+       "the class-level field shows VALUE (`none` for no object)",
+       [](R& r, const L& l) {
+         const GlobalInfo* g = r.rt_.types().global(l.arg(0));
+         if (!g) badLine("no class-level field '" + l.arg(0) + "'");
+         std::string seen = g->get();
+         if (!sameScenarioValue(seen, l.arg(1))) expectFail(l.arg(0) + " is " + seen);
+       }},
+      {"expect timescale",
+       {"X"},
+       "the time scale is X",
+       [](R& r, const L& l) {
+         double want = l.number(0, "timescale");
+         if (std::fabs(r.rt_.timeScale() - want) > 1e-6)
+           expectFail("time scale is " + formatFloat(r.rt_.timeScale()));
+       }},
+      {"expect log",
+       {"\"TEXT\""},
+       "a log line containing TEXT was written since the scenario began",
+       [](R& r, const L& l) {
+         if (!r.rt_.log().contains(l.arg(0), r.logMark_))
+           expectFail("the log has no line \"" + l.arg(0) + "\"");
+       }},
+      {"expect nolog",
+       {"\"TEXT\""},
+       "no log line containing TEXT was written since the scenario began",
+       [](R& r, const L& l) {
+         if (r.rt_.log().contains(l.arg(0), r.logMark_))
+           expectFail("the log has the line \"" + l.arg(0) + "\"");
+       }},
+      {"expect scene",
+       {"NAME"},
+       "the current scene is NAME",
+       [](R& r, const L& l) {
+         if (r.rt_.sceneName() != l.arg(0)) expectFail("the scene is '" + r.rt_.sceneName() + "'");
+       }},
+      {"expect link",
+       {"\"URL\""},
+       "that link was opened",
+       [](R& r, const L& l) {
+         bool found = false;
+         for (auto& link : r.rt_.platform().openedLinks()) found |= link == l.arg(0);
+         if (!found) expectFail("the link \"" + l.arg(0) + "\" was not opened");
+       }},
+      {"expect listener",
+       {"volume X", "paused true"},
+       "the global listener state",
+       [](R& r, const L& l) {
+         const std::string& prop = l.arg(0);
+         if (prop == "volume") {
+           if (std::fabs(r.rt_.listener().volume - l.number(1, "volume")) > 1e-6)
+             expectFail("listener volume is " + formatFloat(r.rt_.listener().volume));
+         } else if (prop == "paused") {
+           bool want = l.arg(1) == "true";
+           if (r.rt_.listener().paused != want)
+             expectFail(std::string("listener paused is ") + (want ? "false" : "true"));
+         } else {
+           badLine("expect listener volume X | paused true|false");
+         }
+       }},
+      {"expect speed",
+       {"above V", "below V"},
+       "the player's car's speed along its facing, km/h, is above / below V (negative while "
+       "reversing)",
+       [](R& r, const L& l) {
+         const std::string& how = l.arg(0);
+         if (how != "above" && how != "below") badLine("expect speed above|below V");
+         double v = l.number(1, "speed");
+         if (!r.hooks_.carSpeed) badLine("speed: no car package in this build");
+         float kmh = 0;
+         std::string err = r.hooks_.carSpeed(kmh);
+         if (!err.empty()) expectFail(err);
+         if (how == "above" ? !(kmh > v) : !(kmh < v)) expectFail("speed is " + formatFloat(kmh));
+       }},
+      {"expect layout",
+       {"Buttons|Tilt|Wheel"},
+       "the car package's control layout is that one",
+       [](R& r, const L& l) {
+         const std::string& want = l.arg(0);
+         if (want != "Buttons" && want != "Tilt" && want != "Wheel")
+           badLine("expect layout Buttons|Tilt|Wheel");
+         if (!r.hooks_.layout) badLine("layout: no car package in this build");
+         std::string seen = r.hooks_.layout();
+         if (seen != want) expectFail("the control layout is " + seen);
+       }},
+      {"expect near",
+       {"PATH PATH METRES"},
+       "the two objects' positions are within METRES of each other",
+       [](R& r, const L& l) {
+         Entity* a = r.entity(l.arg(0));
+         Entity* b = r.entity(l.arg(1));
+         double metres = l.number(2, "near");
+         float d = length(a->position() - b->position());
+         if (d > metres)
+           expectFail("'" + a->path() + "' and '" + b->path() + "' are " + formatFloat(d) +
+                      " m apart");
+       }},
+  };
+  return table;
+}
+
+}  // namespace ks

@@ -28,7 +28,10 @@ RunResult runKerbside(const std::string& args) {
 }
 
 std::string scenarioFile(const std::string& name, const std::string& text) {
-  auto dir = std::filesystem::temp_directory_path() / "ks-scenario-exit";
+  // One folder per test: CTest runs the tests of this file side by side.
+  auto dir = std::filesystem::temp_directory_path() /
+             ("ks-scenario-exit-" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   std::filesystem::create_directories(dir);
   std::filesystem::copy_file(std::string(KERBSIDE_TEST_DIR) + "/scenarios/runner/runner-scene.json",
                              dir / "runner-scene.json",

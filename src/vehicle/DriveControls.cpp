@@ -1,6 +1,10 @@
 #include "vehicle/DriveControls.h"
 
+#include <algorithm>
+
 #include "engine/Runtime.h"
+#include "vehicle/CarController.h"
+#include "vehicle/PlayerCar.h"
 
 namespace ks {
 
@@ -46,8 +50,16 @@ void DriveControls::showLayout() {
 
 void DriveControls::onFrame() {
   showLayout();
-  if (Entity* w = wheelObject.get())
-    w->setLocalRotation(Quat::axisAngle({0, 0, 1}, -controls_.wheel().angle()));
+  if (Entity* w = wheelObject.get()) {
+    // The wheel shows the steering the car is given, whoever gives it (keys, pad, buttons);
+    // while the pointer holds it, it follows the pointer.
+    const SteeringWheelControl& wheel = controls_.wheel();
+    float angle = wheel.angle();
+    if (!wheel.held())
+      if (CarController* car = playerCar(runtime()))
+        angle = std::clamp(car->input().steer, -1.0f, 1.0f) * wheel.maxAngleDeg;
+    w->setLocalRotation(Quat::axisAngle({0, 0, 1}, -angle));
+  }
 }
 
 }  // namespace ks

@@ -15,13 +15,14 @@ OUT = os.path.join(HERE, "..", "..", "scenes", "ParkingMode1.json")
 GP = "/GameController"  # the level controller's object
 
 DARK = [0.06, 0.08, 0.12, 0.82]
-CARD = [0.1, 0.13, 0.2, 0.96]
+CARD = [0.1, 0.13, 0.2, 1]
 BLUE = [0.16, 0.52, 0.95, 1]
 GREEN = [0.18, 0.7, 0.42, 1]
 ORANGE = [0.95, 0.5, 0.1, 1]
 GREY = [0.32, 0.36, 0.44, 1]
 GOLD = [1, 0.8, 0.15, 1]
 WHITE = [1, 1, 1, 1]
+DARK_SOLID = [0.06, 0.08, 0.12, 1]
 
 
 def rect(anchor=(0.5, 0.5), size=(100, 40), offset=(0, 0), pivot=None, stretch=False, inset=0):
@@ -92,43 +93,92 @@ def end_buttons(with_next=False, resume=False):
     return out
 
 
+# The ad manager's top banners (320 x 50 on its 960 x 540 screen) cover the top 67 units of
+# this canvas at both corners, 427 units in from the side; everything the player reads sits
+# below that band or between the two banners.
+BANNER_BAND = 67
+TOP = BANNER_BAND + 16
+
+
+def icon_camera():
+    # A camera: body, lens and viewfinder.
+    return [{"name": "Icon", "components": [rect((0.5, 0), (34, 22), (0, 14), (0.5, 0))], "children": [
+        {"name": "Body", "components": [rect(stretch=True), {"type": "Image", "color": WHITE, "corner": 5}]},
+        {"name": "Bump", "components": [rect((0.5, 0), (14, 6), (-4, -5), (0.5, 0)),
+                                        {"type": "Image", "color": WHITE, "corner": 2}]},
+        {"name": "Lens", "components": [rect((0.5, 0.5), (16, 16)),
+                                        {"type": "Image", "color": DARK_SOLID, "corner": 8}]}]}]
+
+
+def icon_wheel():
+    # A steering wheel: rim, crossbar and hub.
+    return [{"name": "Icon", "components": [rect((0.5, 0), (30, 30), (0, 10), (0.5, 0))], "children": [
+        {"name": "Rim", "components": [rect(stretch=True), {"type": "Image", "texture": "ring", "color": WHITE}]},
+        {"name": "Bar", "components": [rect((0.5, 0.5), (26, 4)), {"type": "Image", "color": WHITE}]},
+        {"name": "Hub", "components": [rect((0.5, 0.5), (10, 10)), {"type": "Image", "color": WHITE, "corner": 5}]}]}]
+
+
+def icon_sun():
+    return [{"name": "Icon", "components": [rect((0.5, 0), (34, 34), (0, 8), (0.5, 0)),
+                                            text("\u2600", 30, GOLD, True)]}]
+
+
+def tool_button(name, caption, call, y, icon):
+    # An icon over a short label that says what the button does.
+    return {"name": name,
+            "components": [rect((1, 0), (104, 76), (-20, y), (1, 0)),
+                           {"type": "Image", "color": DARK, "corner": 14},
+                           {"type": "Button", "onPress": [{"target": GP, "call": call}]}],
+            "children": icon + [{"name": "Label", "components": [rect((0.5, 1), (100, 24), (0, -6), (0.5, 1)),
+                                                                  text(caption, 18, WHITE, True)]}]}
+
+
 def hud():
     return {"name": "HUD", "components": [rect(stretch=True)], "children": [
-        {"name": "CoinBox", "components": [rect((0, 0), (190, 56), (20, 20)),
+        {"name": "CoinBox", "components": [rect((0, 0), (190, 56), (20, TOP)),
                                             {"type": "Image", "color": DARK, "corner": 16}],
          "children": [
              {"name": "Icon", "components": [rect((0, 0.5), (36, 36), (12, 0), (0, 0.5)),
                                               {"type": "Image", "color": GOLD, "corner": 18}]},
              {"name": "Coins", "components": [rect((0, 0.5), (120, 44), (60, 0), (0, 0.5)),
                                                text("0", 30, GOLD, True, "left")]}]},
-        {"name": "LevelBox", "components": [rect((0, 0), (190, 46), (20, 84)),
+        {"name": "LevelBox", "components": [rect((0, 0), (190, 46), (20, TOP + 64)),
                                              {"type": "Image", "color": DARK, "corner": 14}],
          "children": [
              label("Caption", "LEVEL", (0, 0.5), (90, 40), (14, 0), (0, 0.5), size=22, align="left"),
              {"name": "Number", "components": [rect((0, 0.5), (70, 40), (100, 0), (0, 0.5)),
                                                 text("", 28, WHITE, True, "left")]}]},
-        {"name": "Timer", "components": [rect((0.5, 0), (200, 50), (0, 18), (0.5, 0)),
+        {"name": "Timer", "components": [rect((0.5, 0), (200, 50), (0, 10), (0.5, 0)),
                                           text("", 34, WHITE, True)]},
-        {"name": "Hint", "components": [rect((0.5, 0), (720, 40), (0, 22), (0.5, 0)),
+        {"name": "Hint", "components": [rect((0.5, 0), (640, 40), (0, TOP + 4), (0.5, 0)),
                                          text("Pass the yellow checkpoints, then park in the blue bay",
                                               22, [1, 1, 1, 0.92])]},
-        button("Pause", "II", "GamePlay1.Pause", (1, 0), (72, 72), (-20, 20), (1, 0), DARK, font=30),
+        {"name": "CheckpointCue", "active": False,
+         "components": [rect((0.5, 0), (360, 56), (0, TOP + 60), (0.5, 0)),
+                        {"type": "Image", "color": [0.95, 0.78, 0.1, 0.92], "corner": 16},
+                        {"type": "Animator", "animation": "slide", "speed": 4, "slideFrom": [0, -30]}],
+         "children": [{"name": "Text", "components": [rect(stretch=True),
+                                                      text("CHECKPOINT", 28, [0.1, 0.1, 0.12, 1], True)]}]},
+        button("Pause", "II", "GamePlay1.Pause", (1, 0), (72, 72), (-20, TOP), (1, 0), DARK, font=30),
         {"name": "Controls", "components": [rect(stretch=True)], "children": [
-            button("Camera", "CAM", "GamePlay1.Camera", (1, 0), (72, 60), (-20, 108), (1, 0), DARK, font=20),
-            button("Control", "CTRL", "GamePlay1.ControlChange", (1, 0), (72, 60), (-20, 180), (1, 0), DARK, font=20),
-            button("Sky", "SKY", "GamePlay1.ChangeSkybox", (1, 0), (72, 60), (-20, 252), (1, 0), DARK, font=20)]},
+            tool_button("Camera", "VIEW", "GamePlay1.Camera", TOP + 84, icon_camera()),
+            tool_button("Control", "STEERING", "GamePlay1.ControlChange", TOP + 168, icon_wheel()),
+            tool_button("Sky", "SKY", "GamePlay1.ChangeSkybox", TOP + 252, icon_sun())]},
         {"name": "Promo", "components": [rect(stretch=True)], "children": [
-            button("Bike", "BIKE GAME", "GamePlay1.Bike", (0, 0), (150, 44), (20, 150), (0, 0), ORANGE, font=18),
-            button("Bus", "BUS GAME", "GamePlay1.Bus", (0, 0), (150, 44), (20, 202), (0, 0), ORANGE, font=18),
-            button("Rate", "RATE US", "GamePlay1.RateUs", (0, 0), (150, 44), (20, 254), (0, 0), GREEN, font=18)]},
+            button("Bike", "BIKE GAME", "GamePlay1.Bike", (0, 0), (150, 44), (20, TOP + 126), (0, 0), ORANGE, font=18),
+            button("Bus", "BUS GAME", "GamePlay1.Bus", (0, 0), (150, 44), (20, TOP + 178), (0, 0), ORANGE, font=18),
+            button("Rate", "RATE US", "GamePlay1.RateUs", (0, 0), (150, 44), (20, TOP + 230), (0, 0), GREEN, font=18)]},
     ]}
 
 
-def pedal(name, caption, anchor, size, offset, color):
+def pedal(name, caption, anchor, size, offset, color, font=24, ink=WHITE):
+    # A light rim around a strong face, so the pedals stand out on dark asphalt.
     return {"name": name,
-            "components": [rect(anchor, size, offset, anchor), {"type": "Image", "color": color, "corner": 18},
+            "components": [rect(anchor, size, offset, anchor), {"type": "Image", "color": [1, 1, 1, 0.9], "corner": 20},
                            {"type": "Button"}],
-            "children": [{"name": "Label", "components": [rect(stretch=True), text(caption, 24, bold=True)]}]}
+            "children": [{"name": "Face", "components": [rect(stretch=True, inset=4),
+                                                         {"type": "Image", "color": color, "corner": 17}]},
+                         {"name": "Label", "components": [rect(stretch=True), text(caption, font, ink, bold=True)]}]}
 
 
 def drive_controls():
@@ -142,24 +192,56 @@ def drive_controls():
          "tiltGroup": "./TiltGroup", "wheelGroup": "./WheelGroup"}],
         "children": [
             {"name": "Pedals", "components": [rect(stretch=True)], "children": [
-                pedal("Throttle", "GAS", (1, 1), (120, 170), (-30, -30), [0.2, 0.7, 0.35, 0.85]),
-                pedal("Brake", "BRAKE", (1, 1), (120, 120), (-168, -30), [0.85, 0.3, 0.2, 0.85]),
-                pedal("Handbrake", "P", (1, 1), (80, 80), (-306, -30), [0.3, 0.34, 0.42, 0.85])]},
+                pedal("Throttle", "GAS", (1, 1), (120, 170), (-30, -30), [0.12, 0.68, 0.3, 1]),
+                pedal("Brake", "BRAKE", (1, 1), (120, 120), (-168, -30), [0.88, 0.22, 0.16, 1]),
+                pedal("Handbrake", "P", (1, 1), (80, 80), (-306, -30), [0.98, 0.72, 0.1, 1], 30,
+                      [0.1, 0.1, 0.12, 1])]},
             {"name": "ButtonsGroup", "components": [rect(stretch=True)], "children": [
-                pedal("Left", "<", (0, 1), (120, 120), (30, -30), [0.2, 0.25, 0.35, 0.85]),
-                pedal("Right", ">", (0, 1), (120, 120), (168, -30), [0.2, 0.25, 0.35, 0.85])]},
+                pedal("Left", "\u25c0", (0, 1), (120, 120), (30, -30), [0.16, 0.52, 0.95, 1], 48),
+                pedal("Right", "\u25b6", (0, 1), (120, 120), (168, -30), [0.16, 0.52, 0.95, 1], 48)]},
             {"name": "WheelGroup", "components": [rect(stretch=True)], "children": [
+                # Every part is centred on the wheel, so it all turns about the wheel's centre.
                 {"name": "Wheel", "components": [rect((0, 1), (230, 230), (30, -24), (0, 1)),
                                                   {"type": "Image", "texture": "ring",
-                                                   "color": [0.9, 0.92, 0.95, 0.9]}],
-                 "children": [label("Mark", "|", (0.5, 0), (30, 40), (0, 4), (0.5, 0), size=34, bold=True)]}]},
+                                                   "color": [0.95, 0.96, 0.98, 0.95]}],
+                 "children": [
+                     {"name": "Spoke", "components": [rect((0.5, 0.5), (190, 18)),
+                                                      {"type": "Image", "color": [0.95, 0.96, 0.98, 0.9], "corner": 9}]},
+                     {"name": "Mark", "components": [rect((0.5, 0.5), (150, 150)),
+                                                     {"type": "Image", "texture": "arrow", "color": WHITE}]}]}]},
             {"name": "TiltGroup", "components": [rect(stretch=True)], "children": [
                 label("Tilt", "TILT TO STEER", (0, 1), (260, 40), (30, -40), (0, 1), size=22)]},
         ]}
 
 
+def ad_wait():
+    return {"name": "AdLoading", "active": False, "components": [rect(stretch=True)], "children": [
+        backdrop(0.45),
+        label("Text", "PLEASE WAIT...", (0.5, 0.5), (500, 60), size=36, bold=True),
+        {"name": "Spinner", "components": [rect((0.5, 0.5), (56, 56), (0, 70)),
+                                           {"type": "Image", "texture": "ring", "color": WHITE},
+                                           {"type": "Animator", "animation": "spin", "speed": 1.5}]}]}
+
+
+def tutorial():
+    return {"name": "Tutorial", "components": [rect(stretch=True)], "children": [
+        {"name": "Card", "components": [rect((0.5, 0.5), (760, 300), (0, -30)),
+                                        {"type": "Image", "color": [0.06, 0.08, 0.12, 0.88], "corner": 24},
+                                        {"type": "Animator", "animation": "fade", "speed": 2}],
+         "children": [
+             label("Title", "HOW TO PLAY", (0.5, 0), (700, 56), (0, 22), (0.5, 0), size=38, bold=True, color=GOLD),
+             label("Line1", "Drive through the yellow checkpoints.", (0.5, 0.5), (700, 36), (0, -30), size=24),
+             label("Line2", "Do not touch cones, barriers, walls or parked cars.", (0.5, 0.5), (700, 36), (0, 10), size=24),
+             label("Line3", "Stop inside the blue bay to finish.", (0.5, 0.5), (700, 36), (0, 50), size=24),
+             label("Keys", "Arrow keys or WASD drive, space is the handbrake, P or Esc pauses", (0.5, 1), (700, 30), (0, -20), (0.5, 1),
+                   size=18, color=[0.8, 0.85, 0.95, 1])]}]}
+
+
 def panels():
-    out = []
+    # Drawn in this order, each over the ones before it. Every card is opaque, so the card in
+    # front is the one read: the ad-wait overlay lies under every card, and the not-enough-coins
+    # message, which stays up while the failure sequence runs, covers the failure panel whole.
+    out = [tutorial(), ad_wait()]
     out.append(panel("PausePanel", "PAUSED", [
         label("Text", "Take a breath. The car waits for you.", (0.5, 0.5), (560, 40), (0, -40), size=24)]
         + end_buttons(resume=True), size=(700, 360),
@@ -194,9 +276,11 @@ def panels():
                 "CheckPoint_Coins_Info_Panel": ".", "_GamePlay1": GP}])
     out.append(offer)
     out.append(panel("NotEnoughCoins", "NOT ENOUGH COINS", [
-        label("Text", "A continue costs 50 coins.", (0.5, 0.5), (540, 40), (0, -30), size=24),
-        button("Ok", "OK", "CheckPointsG1.Ok", (0.5, 1), (180, 64), (0, -30), (0.5, 1), BLUE,
-               target="/Canvas/CoinInfoPanel")], size=(560, 300), title_color=[1, 0.6, 0.3, 1]))
+        label("Text", "A continue costs 50 coins.", (0.5, 0.5), (620, 40), (0, -40), size=26),
+        label("More", "Coins come from the level: pick them up on the way to the bay.", (0.5, 0.5),
+              (640, 36), (0, 4), size=20, color=[0.8, 0.85, 0.95, 1]),
+        button("Ok", "OK", "CheckPointsG1.Ok", (0.5, 1), (200, 64), (0, -36), (0.5, 1), BLUE,
+               target="/Canvas/CoinInfoPanel")], size=(700, 400), title_color=[1, 0.6, 0.3, 1]))
     out.append({"name": "Loading", "active": False, "components": [rect(stretch=True)], "children": [
         {"name": "Shade", "components": [rect(stretch=True), {"type": "Image", "color": [0.04, 0.05, 0.08, 1]},
                                          {"type": "Button"}]},
@@ -204,23 +288,6 @@ def panels():
         {"name": "Spinner", "components": [rect((0.5, 0.5), (64, 64), (0, 80)),
                                            {"type": "Image", "texture": "ring", "color": BLUE},
                                            {"type": "Animator", "animation": "spin", "speed": 1.5}]}]})
-    out.append({"name": "AdLoading", "active": False, "components": [rect(stretch=True)], "children": [
-        backdrop(0.45),
-        label("Text", "PLEASE WAIT...", (0.5, 0.5), (500, 60), size=36, bold=True),
-        {"name": "Spinner", "components": [rect((0.5, 0.5), (56, 56), (0, 70)),
-                                           {"type": "Image", "texture": "ring", "color": WHITE},
-                                           {"type": "Animator", "animation": "spin", "speed": 1.5}]}]})
-    out.append({"name": "Tutorial", "components": [rect(stretch=True)], "children": [
-        {"name": "Card", "components": [rect((0.5, 0.5), (760, 300), (0, -30)),
-                                        {"type": "Image", "color": [0.06, 0.08, 0.12, 0.88], "corner": 24},
-                                        {"type": "Animator", "animation": "fade", "speed": 2}],
-         "children": [
-             label("Title", "HOW TO PLAY", (0.5, 0), (700, 56), (0, 22), (0.5, 0), size=38, bold=True, color=GOLD),
-             label("Line1", "Drive through the yellow checkpoints.", (0.5, 0.5), (700, 36), (0, -30), size=24),
-             label("Line2", "Do not touch cones, barriers, walls or parked cars.", (0.5, 0.5), (700, 36), (0, 10), size=24),
-             label("Line3", "Stop inside the blue bay to finish.", (0.5, 0.5), (700, 36), (0, 50), size=24),
-             label("Keys", "Arrow keys or WASD drive, space is the handbrake", (0.5, 1), (700, 30), (0, -20), (0.5, 1),
-                   size=18, color=[0.8, 0.85, 0.95, 1])]}]})
     return out
 
 
@@ -238,7 +305,11 @@ def cars():
                     "CarController.reverseLimitKmh": PARKING_LIMIT[1]},
             "components": [{"type": "Parkingg", "Planee": "/Canvas/HUD/Hint", "driveCam": "/DriveCam",
                             "cam": "./BayCam", "CoinSound": "/Sounds/Coin",
-                            "CoinsTxt": "/Canvas/HUD/CoinBox/Coins"}],
+                            "CoinsTxt": "/Canvas/HUD/CoinBox/Coins"},
+                           {"type": "CourseCues", "checkpointSound": "/Sounds/Checkpoint",
+                            "checkpointCue": "/Canvas/HUD/CheckpointCue",
+                            "checkpointText": "/Canvas/HUD/CheckpointCue/Text",
+                            "failText": "/Canvas/FailPanel/Card/Text"}],
             "children": [{"name": "BayCam", "active": False, "position": [4.2, 3.1, -5.8],
                           "rotation": [17, -36, 0],
                           "components": [{"type": "Camera", "fov": 55, "priority": 10}]}]})
@@ -267,7 +338,8 @@ def scene():
     for n in range(1, 11):
         gp[f"lv{n}"] = f"/Levels/lv{n}"
     objects = [
-        {"name": "GameController", "components": [gp]},
+        {"name": "GameController", "components": [
+            gp, {"type": "PauseKeys", "pauseButton": "/Canvas/HUD/Pause", "playing": "/Canvas/DriveButtons"}]},
         {"name": "Ground", "position": [0, -0.1, 20], "components": [
             {"type": "Collider", "shape": "box", "size": [260, 0.2, 260]}],
          "children": [
@@ -290,7 +362,8 @@ def scene():
             {"name": "Track2", "active": False, "components": [
                 {"type": "AudioSource", "clip": "music3", "loop": True, "playOnStart": True, "volume": 0.55}]}]},
         {"name": "Sounds", "children": [
-            {"name": "Coin", "components": [{"type": "AudioSource", "clip": "coin", "volume": 0.9}]}]},
+            {"name": "Coin", "components": [{"type": "AudioSource", "clip": "coin", "volume": 0.9}]},
+            {"name": "Checkpoint", "components": [{"type": "AudioSource", "clip": "checkpoint", "volume": 0.9}]}]},
         {"name": "Levels", "children": [
             {"prefab": f"levels/mode1/level{n:02d}", "name": f"lv{n}", "active": False} for n in range(1, 11)]},
         {"name": "Canvas", "components": [{"type": "Canvas", "referenceSize": [1280, 720]}],

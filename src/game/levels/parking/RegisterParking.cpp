@@ -1,6 +1,7 @@
 #include "game/GameScripts.h"
 #include "game/levels/parking/CheckPointsG1.h"
 #include "game/levels/parking/CheckPointsG3.h"
+#include "game/levels/parking/CourseCues.h"
 #include "game/levels/parking/GamePlay1.h"
 #include "game/levels/parking/GamePlay2.h"
 #include "game/levels/parking/GamePlay3.h"
@@ -8,6 +9,7 @@
 #include "game/levels/parking/ParkPointG2.h"
 #include "game/levels/parking/ParkPointG3.h"
 #include "game/levels/parking/Parkingg.h"
+#include "game/levels/parking/PauseKeys.h"
 
 namespace ks {
 
@@ -21,6 +23,9 @@ void registerParkingScripts(TypeRegistry& r) {
   registerScript<Parkingg>(r, "Parkingg");
   registerScript<CheckPointsG1>(r, "CheckPointsG1");
   registerScript<CheckPointsG3>(r, "CheckPointsG3");
+  registerScript<CourseCues>(r, "CourseCues");
+  registerScript<HitName>(r, "HitName");
+  registerScript<PauseKeys>(r, "PauseKeys");
 }
 
 }  // namespace ks

@@ -5,6 +5,7 @@
 
 #include "app/GameLayers.h"
 #include "app/LevelBot.h"
+#include "app/MissionBot.h"
 #include "app/WindowLoop.h"
 #include "engine/PrefStore.h"
 #include "game/state/BuildSettings.h"
@@ -161,12 +162,16 @@ int GameSession::runBotLevels() {
       std::fprintf(stderr, "kerbside: %s\n", error.c_str());
       return 2;
     }
+    if (request->mode == "missions") {
+      failed += runMissionBot(*rt_, request->levels);
+      continue;
+    }
     const ParkingMode* mode = nullptr;
     if (request->mode.empty()) mode = parkingMode(1);
     for (const ParkingMode& m : parkingModes())
       if (request->mode == "mode" + std::to_string(m.number)) mode = &m;
     if (!mode) {
-      std::fprintf(stderr, "kerbside: --bot: no mode '%s' (mode1, mode2, mode3)\n",
+      std::fprintf(stderr, "kerbside: --bot: no mode '%s' (mode1, mode2, mode3, missions)\n",
                    request->mode.c_str());
       return 2;
     }

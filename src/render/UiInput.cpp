@@ -15,14 +15,21 @@ Button* UiInput::hitTest(const std::vector<UiHit>& hits, float x, float y) {
 }
 
 void UiInput::letGo() {
-  if (Button* b = pressedOn_.get()) b->held = false;
+  Button* b = pressedOn_.get();
   pressedOn_.reset();
+  if (b) {
+    b->held = false;
+    b->pointerUp();
+  }
 }
 
 Button* UiInput::update(const PointerState& p, const std::vector<UiHit>& hits) {
   if (p.pressed) {
     letGo();
-    if (Button* b = hitTest(hits, p.pressX, p.pressY)) pressedOn_ = refTo(b);
+    if (Button* b = hitTest(hits, p.pressX, p.pressY)) {
+      pressedOn_ = refTo(b);
+      b->pointerDown();
+    }
   }
   Button* b = pressedOn_.get();
   if (!b) {

@@ -82,10 +82,10 @@ bool FieldCodec<Binding>::read(Binding& out, const Json& j, LoadContext& ctx,
   return true;
 }
 
-bool Button::press() {
-  if (!live() || !pressable) return false;
-  // Copy first: a binding may release this button's scene.
-  auto bindings = onPress;
+namespace {
+
+void runBindings(std::vector<Binding> bindings) {
+  // A copy: a binding may release this button's scene.
   for (auto& b : bindings) {
     Entity* t = b.target.get();
     if (!t) continue;
@@ -95,11 +95,29 @@ bool Button::press() {
         break;
       }
   }
+}
+
+}  // namespace
+
+bool Button::press() {
+  if (!live() || !pressable) return false;
+  runBindings(onPress);
   return true;
 }
 
+void Button::pointerDown() {
+  if (live() && pressable && !onDown.empty()) runBindings(onDown);
+}
+
+void Button::pointerUp() {
+  if (!onUp.empty()) runBindings(onUp);
+}
+
 void Button::describe(ClassBuilder<Button>& c) {
-  c.field("pressable", &Button::pressable).field("onPress", &Button::onPress);
+  c.field("pressable", &Button::pressable)
+      .field("onPress", &Button::onPress)
+      .field("onDown", &Button::onDown)
+      .field("onUp", &Button::onUp);
 }
 
 void Animator::onLive() { startedAt = runtime().clock().realTime; }

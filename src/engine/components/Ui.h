@@ -72,10 +72,16 @@ class Button : public Component {
  public:
   bool pressable = true;
   std::vector<Binding> onPress;
+  std::vector<Binding> onDown;  ///< run when the pointer goes down on the button (a hold starts)
+  std::vector<Binding> onUp;    ///< run when that pointer lets go, wherever it is
   /// Held down by the pointer (or by code, for on-screen drive controls).
   bool held = false;
   /// A player's press: runs the bindings when the button is live and pressable.
   bool press();
+  /// The pointer went down on the button: runs `onDown` when live and pressable.
+  void pointerDown();
+  /// The pointer that went down on it let go: runs `onUp`.
+  void pointerUp();
   static void describe(ClassBuilder<Button>& c);
 };
 

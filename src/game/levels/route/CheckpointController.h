@@ -1,8 +1,12 @@
 #pragma once
+// On the mission car: saves the respawn pose when the car drives through a checkpoint gate,
+// and puts the car back there when the level was reloaded for a paid continue.
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 
 namespace ks {
+
+class AudioSource;
 
 class CheckpointController : public Script {
  public:
@@ -10,9 +14,18 @@ class CheckpointController : public Script {
   static inline Vec3 Pos;                   ///< saved respawn position
   static inline Quat Rot;                   ///< saved respawn rotation
 
-  static void describe(ClassBuilder<CheckpointController>& c) {
-    c.global("isCheckpoint", &isCheckpoint).global("Pos", &Pos).global("Rot", &Rot);
-  }
+  Ref<Entity> msg;                   ///< checkpoint-reached message, shown for 2 s
+  Ref<AudioSource> checkpointSound;  ///< played when a gate is entered
+
+  void onCreate() override { isCheckpoint = false; }
+  void onStart() override;
+  void onZoneEntered(Entity& zone) override;
+  /// Puts the car at the saved pose.
+  void SetPositions();
+  /// Shows `msg` for 2 s of game time.
+  Sequence loadMsg();
+
+  static void describe(ClassBuilder<CheckpointController>& c);
 };
 
 }  // namespace ks

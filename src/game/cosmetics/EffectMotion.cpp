@@ -19,10 +19,10 @@ void EffectMotion::remember() {
   pieces_.clear();
   for (size_t i = 0; i < e.childCount(); ++i) {
     const Entity& c = e.child(i);
-    Vec3 d = c.localPosition;
+    Vec3 d = c.localPosition();
     const float n = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     d = n > 1e-4f ? scaled(d, 1.0f / n) : Vec3{0, 1, 0};
-    pieces_.push_back({d, c.localScale});
+    pieces_.push_back(Piece{d, c.localPosition(), c.localScale()});
   }
 }
 
@@ -39,45 +39,45 @@ void EffectMotion::pose(float t) {
   for (size_t i = 0; i < n; ++i) {
     Entity& c = e.child(i);
     const Piece& p = pieces_[i];
+    Vec3 at = c.localPosition();
+    Vec3 size = p.scale;
     if (t < 0) {  // not yet started
-      c.localScale = {0, 0, 0};
-      continue;
-    }
-    if (kind == "burst") {
+      size = {0, 0, 0};
+    } else if (kind == "burst") {
       // Out fast, slowing, growing and then shrinking away; gone after one cycle.
       const float u = loop ? std::fmod(t, cycle) / cycle : std::min(t / cycle, 1.0f);
-      const float d = speed * cycle * (u - 0.5f * u * u);
-      c.localPosition = scaled(p.direction, d);
-      c.localPosition.y -= 0.5f * gravity * (u * cycle) * (u * cycle) * 0.3f;
-      const float s = u >= 1 ? 0 : (0.6f + 2.4f * u) * (1 - u);
-      c.localScale = scaled(p.scale, s);
+      const float fall = u * cycle;
+      at = scaled(p.direction, speed * cycle * (u - 0.5f * u * u));
+      at.y -= 0.15f * gravity * fall * fall;
+      size = scaled(p.scale, u >= 1 ? 0 : (0.6f + 2.4f * u) * (1 - u));
     } else if (kind == "smoke") {
       // Puffs rise and swell, each one its own share of the cycle behind the one before.
       const float phase = std::fmod(t + cycle * float(i) / float(n), cycle);
       const float u = phase / cycle;
-      c.localPosition = {p.direction.x * (0.4f + 1.2f * u), speed * phase,
-                         p.direction.z * (0.4f + 1.2f * u)};
-      c.localScale = scaled(p.scale, (0.5f + 1.8f * u) * (1.0f - 0.6f * u));
+      at = {p.direction.x * (0.4f + 1.2f * u), speed * phase, p.direction.z * (0.4f + 1.2f * u)};
+      size = scaled(p.scale, (0.5f + 1.8f * u) * (1.0f - 0.6f * u));
     } else if (kind == "fireworks") {
       // A shell climbs for the first third, then its sparks fly out and fall.
       const float phase = loop ? std::fmod(t, cycle) : std::min(t, cycle);
       const float climb = cycle * 0.3f;
       if (phase < climb) {
-        c.localPosition = {0, rise * phase / climb, 0};
-        c.localScale = scaled(p.scale, 0.5f);
+        at = {0, rise * phase / climb, 0};
+        size = scaled(p.scale, 0.5f);
       } else {
         const float s = phase - climb;
         const float u = s / (cycle - climb);
-        c.localPosition = scaled(p.direction, speed * s * (1 - 0.35f * u));
-        c.localPosition.y += rise - 0.5f * gravity * s * s;
-        c.localScale = scaled(p.scale, 1.2f * (1 - u));
+        at = scaled(p.direction, speed * s * (1 - 0.35f * u));
+        at.y += rise - 0.5f * gravity * s * s;
+        size = scaled(p.scale, 1.2f * (1 - u));
       }
     } else {  // flames
       const float w = 9.0f + 1.3f * float(i);
       const float f = 0.75f + 0.3f * std::sin(t * w + 1.7f * float(i));
-      c.localScale = {p.scale.x * (1.1f - 0.2f * f), p.scale.y * f, p.scale.z * (1.1f - 0.2f * f)};
-      c.localPosition = {p.direction.x * 0.5f, p.scale.y * f * 0.5f, p.direction.z * 0.5f};
+      size = {p.scale.x * (1.1f - 0.2f * f), p.scale.y * f, p.scale.z * (1.1f - 0.2f * f)};
+      at = {p.base.x, p.scale.y * f * 0.5f, p.base.z};
     }
+    c.setLocalPosition(at);
+    c.setLocalScale(size);
   }
 }
 

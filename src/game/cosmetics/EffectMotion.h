@@ -32,7 +32,8 @@ class EffectMotion : public Script {
 
  private:
   struct Piece {
-    Vec3 direction;
+    Vec3 direction;  ///< unit vector of the piece's place in the data
+    Vec3 base;       ///< that place
     Vec3 scale;
   };
   void remember();

@@ -26,6 +26,11 @@ class PairSet {
   void dropSlot(std::uint32_t slot) {
     std::erase_if(keys_, [slot](std::uint64_t k) { return first(k) == slot || second(k) == slot; });
   }
+  /// Forgets every pair that involves a slot for which `gone(slot)` is true.
+  template <class Pred>
+  void dropSlots(Pred gone) {
+    std::erase_if(keys_, [&](std::uint64_t k) { return gone(first(k)) || gone(second(k)); });
+  }
   const std::vector<std::uint64_t>& keys() const { return keys_; }
   void swap(PairSet& o) { keys_.swap(o.keys_); }
 

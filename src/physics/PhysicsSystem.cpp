@@ -64,10 +64,13 @@ std::unique_ptr<PhysicsSystem> installPhysics(Runtime& rt) {
 }
 
 void PhysicsSystem::clear() {
+  std::vector<BodyId> bodies;
+  bodies.reserve(mirrors_.size());
   for (Mirror& m : mirrors_) {
-    if (!m.adopted) world_->remove(m.body);
+    if (!m.adopted) bodies.push_back(m.body);
     if (Entity* e = m.entity.get()) e->watch(0);
   }
+  world_->remove(bodies);
   mirrors_.clear();
   byEntity_.clear();
   moving_.clear();

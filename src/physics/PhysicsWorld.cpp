@@ -6,6 +6,7 @@
 
 #include "physics/BodyRecord.h"
 #include "physics/BulletConvert.h"
+#include "physics/BulletWorld.h"
 #include "physics/CollisionGroups.h"
 #include "physics/PreciseRayCallback.h"
 
@@ -32,8 +33,8 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())) {
+      world_(std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get())) {
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Static bodies only change bounds when moved, and setPose refreshes them then.
   world_->setForceUpdateAllAabbs(false);
@@ -191,6 +192,28 @@ void PhysicsWorld::remove(BodyId id) {
   r->enabled = false;
   freeSlots_.push_back(id.index);
   --live_;
+}
+
+void PhysicsWorld::remove(const std::vector<BodyId>& ids) {
+  std::vector<bool> gone(slots_.size(), false);
+  for (BodyId id : ids) {
+    BodyRecord* r = find(id);
+    if (!r) continue;
+    if (r->enabled) world_->removeRigidBody(r->body.get());
+    gone[id.index] = true;
+    r->hasSweep = false;
+    r->body.reset();
+    r->shape = BuiltShape{};
+    r->alive = false;
+    r->enabled = false;
+    freeSlots_.push_back(id.index);
+    --live_;
+  }
+  auto removed = [&](std::uint32_t s) { return gone[s]; };
+  std::erase_if(movingSlots_, removed);
+  std::erase_if(wokenZones_, removed);
+  zonePrev_.dropSlots(removed);
+  contactPrev_.dropSlots(removed);
 }
 
 void PhysicsWorld::setEnabled(BodyId id, bool on) {

@@ -47,6 +47,8 @@ class PhysicsWorld {
   BodyId add(const BodyDesc& desc);
   /// Deletes the body and every Bullet object behind it; its events stop at once.
   void remove(BodyId id);
+  /// remove() for many bodies at once, in time linear in their number (a scene's release).
+  void remove(const std::vector<BodyId>& ids);
   bool valid(BodyId id) const;
   std::uint64_t owner(BodyId id) const;
   void setOwner(BodyId id, std::uint64_t owner);

@@ -6,6 +6,7 @@
 
 #include "physics/BodyRecord.h"
 #include "physics/BulletConvert.h"
+#include "physics/BulletWorld.h"
 #include "physics/CollisionGroups.h"
 #include "physics/PhysicsWorld.h"
 
@@ -54,6 +55,12 @@ const std::vector<PhysicsEvent>& PhysicsWorld::step(float dt) {
     BodyRecord& r = *slots_[s];
     if (r.enabled && !r.kinematicNow) r.stepStart = r.body->getWorldTransform();
   }
+  std::vector<btCollisionObject*> awake;
+  for (std::uint32_t s : wokenZones_) {
+    BodyRecord& r = *slots_[s];
+    if (r.alive && r.enabled) awake.push_back(r.body.get());
+  }
+  static_cast<BulletWorld&>(*world_).setAwakeStill(std::move(awake));
   // maxSubSteps 0: exactly one step of dt, never split or merged by Bullet.
   world_->stepSimulation(dt, 0, dt);
   ++steps_;

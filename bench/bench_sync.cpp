@@ -1,0 +1,213 @@
+// What a frame costs with the whole physics layer (scene objects mirrored into bodies, events
+// handed to scripts, the car's scripts) against bare Bullet stepping the same bodies with the
+// same car, both in one loop of this run so the machine's load falls on both alike:
+//   - worlds of 150, 1,500 and 15,000 static boxes and 40 zones with one car driving: the frame
+//     against bare Bullet (target within 1.2x), and 15,000 boxes against 150 (within 20%);
+//   - the mode-1 level-1 frame with the car driving against bare Bullet stepping the level's
+//     bodies and the same car (target within 1.15x).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "BareBullet.h"
+#include "app/GameLayers.h"
+#include "engine/Runtime.h"
+#include "game/GameScripts.h"
+#include "game/levels/parking/GamePlay1.h"
+#include "game/menus/MainMenu.h"
+#include "physics/PhysicsSystem.h"
+#include "vehicle/CarController.h"
+#include "vehicle/VehicleLayer.h"
+
+namespace {
+
+using namespace ks;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kStep = ks::Clock::kPhysicsStep;  // a frame of exactly one physics step
+constexpr int kResetEvery = 150;                   // put the cars back every 3 s of driving
+constexpr float kThrottle = 0.35f, kSteer = 0.6f;  // a wide circle clear of the boxes
+
+/// A scene of `boxes` static parked-car boxes in rows beyond the car's circle, 40 zones around
+/// it and the game's car prefab; written once per size into the temporary folder.
+std::string staticWorldScene(int boxes) {
+  std::string file = std::filesystem::temp_directory_path().string() + "/kerbside-bench-static-" +
+                     std::to_string(boxes) + "-" + std::to_string(getpid()) + ".json";
+  std::ofstream out(file);
+  out << R"({"objects": [{"name": "Ground", "position": [0, -0.5, 0], "components": [)"
+      << R"({"type": "Collider", "size": [2000, 1, 2000]}]})";
+  for (int i = 0; i < boxes; ++i)
+    out << R"(, {"name": "Box", "position": [)" << -450 + 6 * (i % 150) << ", 0.7, "
+        << 30 + 7 * (i / 150)
+        << R"(], "components": [{"type": "Collider", "size": [1.8, 1.4, 4.4]}]})";
+  for (int i = 0; i < 40; ++i)
+    out << R"(, {"name": "Zone", "position": [)" << -20 + 5 * (i % 8) << ", 0.8, "
+        << -12 + 6 * (i / 8)
+        << R"(], "components": [{"type": "Collider", "trigger": true, "size": [0.6, 0.6, 0.6]}]})";
+  out << R"(, {"name": "Car", "prefab": "prefabs/car"}]})";
+  return file;
+}
+
+/// A runtime with the game's systems on a scene, its car driving, and bare Bullet holding the
+/// same still bodies and the same car.
+struct Rig {
+  std::unique_ptr<Runtime> rt;
+  GameSystems systems;
+  CarController* car = nullptr;
+  Vec3 start{};
+  Quat startRotation{};
+  bench::BareBullet bare;  // shares our world's shapes: goes first
+
+  Rig() {
+    RuntimeOptions o;
+    o.assetDir = KERBSIDE_ASSET_DIR;
+    rt = std::make_unique<Runtime>(std::move(o));
+    rt->log().setEcho(false);
+    loadGameData(*rt);
+    registerAllTypes(rt->types());
+    systems = installSystems(*rt, false);
+  }
+  void drive(float throttle, float steer) {
+    car = rt->findComponent<CarController>();
+    if (!car) {
+      std::fprintf(stderr, "bench_sync: no car in the scene\n");
+      std::exit(1);
+    }
+    start = car->entity().position();
+    startRotation = car->entity().rotation();
+    systems.vehicle->holdInput(DriveInput{throttle, 0, steer, 0});
+    bare.copyStill(systems.physics->world().bullet());
+    bare.addCar(CarHandling::forNumber(1), start, throttle, steer);
+    for (int i = 0; i < 50; ++i) {  // under way
+      rt->frame(kStep);
+      bare.step();
+    }
+  }
+  void restart() {
+    car->place(start, startRotation);
+    bare.restart();
+  }
+};
+
+struct StaticRig : Rig {
+  explicit StaticRig(int boxes) {
+    std::string file = staticWorldScene(boxes);
+    bool ok = rt->enterSceneFile(file, "StaticWorld");
+    std::filesystem::remove(file);
+    if (!ok) {
+      std::fprintf(stderr, "bench_sync: the static world did not load\n");
+      std::exit(1);
+    }
+    drive(kThrottle, kSteer);
+  }
+};
+
+struct LevelRig : Rig {
+  LevelRig() {
+    rt->prefs().setInt("Tutorial1", 1);
+    MainMenu::levelNo2 = 1;
+    if (!rt->enterSceneNow("ParkingMode1")) {
+      std::fprintf(stderr, "bench_sync: the level scene did not load\n");
+      std::exit(1);
+    }
+    rt->frame(kStep);
+    drive(kThrottle, 0);
+  }
+};
+
+/// Bare Bullet's step, then our frame, in one loop; reports both and their ratio.
+template <class R>
+void interleaved(benchmark::State& state, R& rig) {
+  double bareSeconds = 0, ourSeconds = 0;
+  int n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    rig.bare.step();
+    auto t1 = Clock::now();
+    rig.rt->frame(kStep);
+    auto t2 = Clock::now();
+    bareSeconds += std::chrono::duration<double>(t1 - t0).count();
+    ourSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    if (++n % kResetEvery == 0) rig.restart();
+  }
+  state.counters["bare_us"] = bareSeconds / n * 1e6;
+  state.counters["frame_us"] = ourSeconds / n * 1e6;
+  state.counters["frame_over_bare"] = ourSeconds / bareSeconds;
+  state.counters["bodies"] = static_cast<double>(rig.systems.physics->world().bodyCount());
+}
+
+void BM_StaticWorldFrameVsBareBullet(benchmark::State& state) {
+  StaticRig rig(static_cast<int>(state.range(0)));
+  interleaved(state, rig);
+}
+BENCHMARK(BM_StaticWorldFrameVsBareBullet)
+    ->Arg(150)
+    ->Arg(1500)
+    ->Arg(15000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseManualTime();
+
+void BM_Mode1LevelFrameVsBareBullet(benchmark::State& state) {
+  LevelRig rig;
+  interleaved(state, rig);
+  if (GamePlay1::isFailed || rig.rt->timeScale() != 1.0)
+    state.SkipWithError("the level failed while measuring: the frames were not ordinary ones");
+}
+BENCHMARK(BM_Mode1LevelFrameVsBareBullet)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseManualTime();
+
+/// Console output, then the ratios the figures are quoted as.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      auto get = [&](const char* k) {
+        auto it = r.counters.find(k);
+        return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
+      };
+      figures_[r.run_name.str()] = {get("frame_us"), get("bare_us")};
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n");
+    for (auto& [name, f] : figures_)
+      if (f.bare > 0)
+        std::printf("%-52s frame %8.2f us, bare Bullet %8.2f us: x%.3f\n", name.c_str(), f.frame,
+                    f.bare, f.frame / f.bare);
+    auto small = figures_.find("BM_StaticWorldFrameVsBareBullet/150/min_time:2.000/manual_time");
+    auto large = figures_.find("BM_StaticWorldFrameVsBareBullet/15000/min_time:2.000/manual_time");
+    if (small != figures_.end() && large != figures_.end() && small->second.frame > 0)
+      std::printf("15,000 static boxes against 150, per frame: x%.3f (target within 1.2)\n",
+                  large->second.frame / small->second.frame);
+  }
+
+ private:
+  struct Figure {
+    double frame = 0, bare = 0;
+  };
+  std::map<std::string, Figure> figures_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

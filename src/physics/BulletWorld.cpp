@@ -1,0 +1,87 @@
+#include "physics/BulletWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
+#include <algorithm>
+#include <new>
+
+namespace ks {
+
+namespace {
+
+bool byWorldIndex(const btCollisionObject* a, const btCollisionObject* b) {
+  return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+}
+
+/// The island passes of Bullet's manager, over the moving bodies only: still bodies keep the
+/// island tag -1 they are made with, which is all the stock passes ever give them.
+class MovingIslands : public btSimulationIslandManager {
+ public:
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (btCollisionObject* o : static_cast<BulletWorld*>(world)->movingInOrder()) {
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+  void storeIslandActivationState(btCollisionWorld* world) override {
+    int index = 0;
+    for (btCollisionObject* o : static_cast<BulletWorld*>(world)->movingInOrder()) {
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+BulletWorld::BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                         btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // Swap in our island manager; the base class still owns and frees it.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  void* mem = btAlignedAlloc(sizeof(MovingIslands), 16);
+  m_islandManager = new (mem) MovingIslands;
+  m_ownsIslandManager = true;
+}
+
+const std::vector<btCollisionObject*>& BulletWorld::movingInOrder() {
+  ordered_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    ordered_.push_back(m_nonStaticRigidBodies[i]);
+  std::sort(ordered_.begin(), ordered_.end(), byWorldIndex);
+  return ordered_;
+}
+
+void BulletWorld::updateAabbs() {
+  // The objects the stock pass would refresh, in its order: every active one. Still bodies are
+  // active only in the step after they were moved or shown.
+  std::vector<btCollisionObject*> objects = movingInOrder();
+  for (btCollisionObject* o : awakeStill_)
+    if (o->getWorldArrayIndex() >= 0) objects.push_back(o);
+  std::sort(objects.begin(), objects.end(), byWorldIndex);
+  for (btCollisionObject* o : objects)
+    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+}
+
+void BulletWorld::saveKinematicState(btScalar timeStep) {
+  // Our bodies switch to kinematic only out of the world, so they are listed as non-static.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(timeStep);
+  }
+}
+
+}  // namespace ks

@@ -24,6 +24,7 @@
 #include "game/menus/MainMenu.h"
 #include "physics/PhysicsSystem.h"
 #include "vehicle/CarController.h"
+#include "vehicle/VehicleCatalog.h"
 #include "vehicle/VehicleLayer.h"
 
 namespace {
@@ -84,7 +85,7 @@ struct Rig {
     startRotation = car->entity().rotation();
     systems.vehicle->holdInput(DriveInput{throttle, 0, steer, 0});
     bare.copyStill(systems.physics->world().bullet());
-    bare.addCar(CarHandling::forNumber(1), start, throttle, steer);
+    bare.addCar(VehicleCatalog::load(KERBSIDE_ASSET_DIR).car(1), start, throttle, steer);
     for (int i = 0; i < 50; ++i) {  // under way
       rt->frame(kStep);
       bare.step();

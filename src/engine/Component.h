@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "engine/Ref.h"
 
 namespace ks {
@@ -35,6 +37,8 @@ class Component {
  public:
   /// Whether the runtime last told this component it is live (kept by the runtime).
   bool liveNotified = false;
+  /// Where the runtime lists it among the components of its class (kept by the runtime).
+  std::size_t classSlot = 0;
 };
 
 template <class T>

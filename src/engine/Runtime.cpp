@@ -271,7 +271,9 @@ bool Runtime::isSceneRoot(const Entity& e) const {
 // ---- scripts --------------------------------------------------------------------------------
 
 void Runtime::rememberComponent(Component& c) {
-  byClass_[std::type_index(typeid(c))].push_back(&c);
+  auto& list = byClass_[std::type_index(typeid(c))];
+  c.classSlot = list.size();
+  list.push_back(&c);
   if (auto* s = dynamic_cast<Script*>(&c)) {
     s->slot = scripts_.size();
     scripts_.push_back(s);
@@ -280,12 +282,8 @@ void Runtime::rememberComponent(Component& c) {
 
 void Runtime::forgetComponent(Component& c) {
   auto& list = byClass_[std::type_index(typeid(c))];
-  // Usually among the last made (a scene goes in one piece): search from the back.
-  for (size_t i = list.size(); i-- > 0;)
-    if (list[i] == &c) {
-      list[i] = nullptr;
-      break;
-    }
+  // Found by its slot, so releasing a scene is linear in its components.
+  if (c.classSlot < list.size() && list[c.classSlot] == &c) list[c.classSlot] = nullptr;
   componentsDirty_ = true;
   if (auto* s = dynamic_cast<Script*>(&c)) {
     if (s->slot < scripts_.size() && scripts_[s->slot] == s) scripts_[s->slot] = nullptr;
@@ -295,7 +293,10 @@ void Runtime::forgetComponent(Component& c) {
 
 void Runtime::compactScripts() {
   if (componentsDirty_) {
-    for (auto& [type, list] : byClass_) std::erase(list, nullptr);
+    for (auto& [type, list] : byClass_) {
+      std::erase(list, nullptr);
+      for (size_t i = 0; i < list.size(); ++i) list[i]->classSlot = i;
+    }
     componentsDirty_ = false;
   }
   if (!scriptsDirty_) return;

@@ -249,9 +249,7 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
   inner.push_back(pfile);
   const Origin po{pfile, o.file + " at '" + path + "'"};
 
-  std::ifstream probe(assetDir_ + "/" + pfile);
-  if (!probe) fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
-  Json p = readJson(pfile, po, path);
+  Json p = prefabFile(pfile, name, o, po, path);
   if (!p.is_object()) fail(po, path, "", "a prefab file holds one object");
   checkRaw(p, po, path);
   if (p.contains("prefab"))
@@ -312,6 +310,16 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
     }
   }
   return p;
+}
+
+const Json& SceneBuilder::prefabFile(const std::string& pfile, const std::string& name,
+                                     const Origin& o, const Origin& po,
+                                     const std::string& path) const {
+  // Read and parsed once per build, however many instances use it; each instance copies it.
+  if (auto it = prefabs_.find(pfile); it != prefabs_.end()) return it->second;
+  std::ifstream probe(assetDir_ + "/" + pfile);
+  if (!probe) fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
+  return prefabs_.emplace(pfile, readJson(pfile, po, path)).first->second;
 }
 
 std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin& from,

@@ -2,6 +2,7 @@
 // Reads scene files (JSON) into objects, components and scripts; see docs/scene-format.md.
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/LoadContext.h"
 #include "engine/Scene.h"
@@ -33,9 +34,14 @@ class SceneBuilder {
   /// `chain` lists the prefab files the instance itself came through.
   Json expandPrefab(const Json& j, const Origin& o, const Json& chain,
                     const std::string& path) const;
+  /// A prefab file as read and parsed, once per build however many instances use it; `o`
+  /// and `po` name the including file and the prefab in errors.
+  const Json& prefabFile(const std::string& pfile, const std::string& name, const Origin& o,
+                         const Origin& po, const std::string& path) const;
 
   Runtime& rt_;
   std::string assetDir_;
+  mutable std::unordered_map<std::string, Json> prefabs_;
 };
 
 }  // namespace ks

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "audio/VolumeMath.h"
@@ -90,7 +91,24 @@ MixerAudio::~MixerAudio() {
 }
 
 bool MixerAudio::loadClips(std::string* whyNot) {
-  for (const AudioClip& clip : library_->clips()) {
+  if (!load(library_->effects(), whyNot)) return false;
+  if (!library_->musicReady()) return true;  // loaded when made (passTime)
+  musicLoaded_ = true;
+  return load(library_->music(), whyNot);
+}
+
+void MixerAudio::passTime(double) {
+  if (musicLoaded_ || !library_->musicReady()) return;
+  musicLoaded_ = true;
+  std::string why;
+  if (!load(library_->music(), &why)) std::fprintf(stderr, "kerbside: sound: %s\n", why.c_str());
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (const WaitingPlay& w : waiting) play(w.source, w.clip, w.loop, w.volume);
+}
+
+bool MixerAudio::load(const std::vector<AudioClip>& clips, std::string* whyNot) {
+  for (const AudioClip& clip : clips) {
     const std::vector<uint8_t> bytes = wavBytes(clip);
     Mix_Chunk* chunk =
         Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
@@ -117,6 +135,7 @@ int MixerAudio::createSource() {
 
 void MixerAudio::destroySource(int source) {
   if (!sources_.count(source)) return;
+  dropWaiting(source);
   halt(source, false);
   sources_.erase(source);
 }
@@ -181,6 +200,13 @@ void MixerAudio::halt(int source, bool mainOnly) {
 bool MixerAudio::play(int source, std::string_view clipName, bool loop, float volume) {
   const auto it = sources_.find(source);
   const auto clip = clips_.find(clipName);
+  dropWaiting(source);
+  if (it != sources_.end() && clip == clips_.end() && !musicLoaded_) {
+    // Not among the effects: a music loop still being made. It starts once it is there.
+    halt(source, true);
+    waiting_.push_back({source, std::string(clipName), loop, volume});
+    return true;
+  }
   if (it == sources_.end() || clip == clips_.end()) return false;
   halt(source, true);
   Source& s = it->second;
@@ -198,9 +224,14 @@ bool MixerAudio::playOneShot(int source, std::string_view clipName, float volume
   return start(source, clip->second, false, false, saneVolume(volume), nullptr) >= 0;
 }
 
-void MixerAudio::stop(int source) { halt(source, false); }
+void MixerAudio::stop(int source) {
+  dropWaiting(source);
+  halt(source, false);
+}
 
 bool MixerAudio::isPlaying(int source) const {
+  for (const WaitingPlay& w : waiting_)
+    if (w.source == source) return true;
   for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
     if (owns(ch, source, true) || owns(ch, source, false)) return true;
   }
@@ -211,6 +242,8 @@ void MixerAudio::setSourceVolume(int source, float volume) {
   const auto it = sources_.find(source);
   if (it == sources_.end()) return;
   it->second.volume = saneVolume(volume);
+  for (WaitingPlay& w : waiting_)
+    if (w.source == source) w.volume = volume;
   for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
     if (owns(ch, source, true) || owns(ch, source, false)) applyVolume(ch);
   }

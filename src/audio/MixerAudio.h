@@ -38,7 +38,8 @@ class MixerAudio : public AudioBackend {
   float listenerVolume() const override { return listenerVolume_; }
   void setListenerPaused(bool paused) override;
   bool listenerPaused() const override { return paused_; }
-  void passTime(double) override {}
+  /// Loads the music loops once the library has made them and starts the plays that waited.
+  void passTime(double) override;
   std::vector<std::string> clipNames() const override;
   bool audible() const override { return true; }
 
@@ -76,6 +77,17 @@ class MixerAudio : public AudioBackend {
 
   MixerAudio(std::shared_ptr<const ClipLibrary> clips, int rate, int channels);
   bool loadClips(std::string* whyNot);
+  bool load(const std::vector<AudioClip>& clips, std::string* whyNot);
+  /// A play of a music loop asked for before the loops were made.
+  struct WaitingPlay {
+    int source;
+    std::string clip;
+    bool loop;
+    float volume;
+  };
+  void dropWaiting(int source) {
+    std::erase_if(waiting_, [source](const WaitingPlay& w) { return w.source == source; });
+  }
   static void engineEffect(int channel, void* stream, int length, void* voice);
 
   /// True while channel `ch` is still sounding for `source` (as its main sound when `main`).
@@ -90,6 +102,8 @@ class MixerAudio : public AudioBackend {
   std::map<std::string, Clip, std::less<>> clips_;
   std::map<int, Source> sources_;
   std::vector<ChannelUse> channels_;
+  bool musicLoaded_ = false;
+  std::vector<WaitingPlay> waiting_;
   int rate_;
   int outputChannels_;
   int nextId_ = 1;

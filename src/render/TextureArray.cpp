@@ -1,5 +1,8 @@
 #include "render/TextureArray.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "render/TextureGenerator.h"
 
 namespace ks::render {
@@ -8,20 +11,53 @@ TextureArray::~TextureArray() {
   if (id_) glDeleteTextures(1, &id_);
 }
 
+namespace {
+
+/// The next smaller mip level of `layers` square RGBA8 images of side `size`: each texel the
+/// mean of the four below it (the textures tile, so no edge needs care).
+std::vector<uint8_t> halve(const std::vector<uint8_t>& px, int size, int layers) {
+  const int half = size / 2;
+  std::vector<uint8_t> out(static_cast<size_t>(half) * half * 4 * layers);
+  for (int l = 0; l < layers; ++l) {
+    const uint8_t* src = px.data() + static_cast<size_t>(l) * size * size * 4;
+    uint8_t* dst = out.data() + static_cast<size_t>(l) * half * half * 4;
+    for (int y = 0; y < half; ++y)
+      for (int x = 0; x < half; ++x)
+        for (int c = 0; c < 4; ++c) {
+          auto at = [&](int dx, int dy) {
+            return static_cast<int>(src[((2 * y + dy) * size + 2 * x + dx) * 4 + c]);
+          };
+          dst[(y * half + x) * 4 + c] =
+              static_cast<uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+        }
+  }
+  return out;
+}
+
+}  // namespace
+
 void TextureArray::create() {
   if (id_) return;
   glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, id_);
   const auto layers = static_cast<GLsizei>(TextureKind::Count);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, layers, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<uint8_t> level;
+  level.reserve(static_cast<size_t>(kTextureSize) * kTextureSize * 4 * layers);
   for (GLint k = 0; k < layers; ++k) {
     auto px = generateTexture(static_cast<TextureKind>(k));
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, kTextureSize, kTextureSize, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, px.data());
+    level.insert(level.end(), px.begin(), px.end());
   }
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  // Mip levels are made here rather than by the driver: a software driver's mipmap pass costs
+  // more of the start-up than everything else on the way to the first frame.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GLint mip = 0;
+  for (int size = kTextureSize;; size /= 2, ++mip) {
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, mip, GL_RGBA8, size, size, layers, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.data());
+    if (size == 1) break;
+    level = halve(level, size, layers);
+  }
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, mip);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "audio/AudioSystem.h"
+#include "audio/ClipLibrary.h"
+#include "audio/MixerAudio.h"
 #include "engine/PrefStore.h"
 #include "engine/components/World.h"
 
@@ -28,7 +30,8 @@ class AudioSystemMixerTest : public ::testing::Test {
       GTEST_SKIP() << "no mixer even on the dummy driver: " << rt_->log().lines().at(0);
     }
     ASSERT_TRUE(rt_->enterSceneFile("sounds.json", "Sounds"));
-    rt_->listener().paused = true;  // held channels cannot finish while the test counts them
+    rt_->listener().paused = true;     // held channels cannot finish while the test counts them
+    ClipLibrary::standard()->music();  // made in the background: the frame starts it once made
     rt_->frame(1.0 / 60);
   }
   void TearDown() override {
@@ -69,6 +72,31 @@ TEST_F(AudioSystemMixerTest, ListenerVolumeZeroMutesTheMixerChannels) {
     EXPECT_EQ(Mix_Volume(ch, -1), 0) << "channel " << ch;
   }
   EXPECT_EQ(sounding, 2);
+}
+
+// The music is made on a thread while the game starts: a loop asked for before it is made
+// counts as playing and sounds once it is there; one stopped meanwhile never sounds.
+TEST(MixerAudioMusic, LoopsAskedForBeforeTheyAreMadeStartOnceMade) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto clips = std::make_shared<const ClipLibrary>(ClipLibrary::kSampleRate, true);
+  std::string why;
+  auto mixer = MixerAudio::open(clips, &why);
+  if (!mixer) GTEST_SKIP() << "no mixer even on the dummy driver: " << why;
+  mixer->setListenerPaused(true);
+  int music = mixer->createSource(), stopped = mixer->createSource();
+  EXPECT_TRUE(mixer->play(music, "music2", true, 0.5f));
+  EXPECT_TRUE(mixer->play(stopped, "music1", true, 1.0f));
+  mixer->stop(stopped);
+  EXPECT_TRUE(mixer->isPlaying(music));
+  EXPECT_FALSE(mixer->isPlaying(stopped));
+  clips->music();
+  mixer->passTime(1.0 / 60);
+  EXPECT_TRUE(mixer->isPlaying(music));
+  EXPECT_FALSE(mixer->isPlaying(stopped));
+  EXPECT_EQ(mixer->activeChannels(), 1);
+  EXPECT_FALSE(mixer->play(music, "no-such-clip", false, 1.0f));
+  mixer.reset();
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

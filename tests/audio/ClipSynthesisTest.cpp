@@ -73,11 +73,14 @@ TEST(ClipLibraryTest, NamesAreUniqueAndFindable) {
   EXPECT_EQ(library().find(""), nullptr);
 }
 
-TEST(ClipLibraryTest, SynthesisRepeatsExactly) {
-  const ClipLibrary again;
-  ASSERT_EQ(again.clips().size(), library().clips().size());
-  for (size_t i = 0; i < again.clips().size(); ++i) {
-    EXPECT_EQ(again.clips()[i].samples, library().clips()[i].samples) << again.clips()[i].name;
+TEST(ClipLibraryTest, SynthesisRepeatsExactlyInTheForegroundAndInTheBackground) {
+  for (bool background : {false, true}) {
+    const ClipLibrary again(ClipLibrary::kSampleRate, background);
+    ASSERT_EQ(again.clips().size(), library().clips().size());
+    EXPECT_TRUE(again.musicReady());
+    for (size_t i = 0; i < again.clips().size(); ++i) {
+      EXPECT_EQ(again.clips()[i].samples, library().clips()[i].samples) << again.clips()[i].name;
+    }
   }
 }
 

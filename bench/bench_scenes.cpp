@@ -1,0 +1,208 @@
+// Switching scenes, headless, with the game's systems installed, measured in one run against
+// parsing the scenes' JSON:
+//   - entering ParkingMode1 against reading and parsing each file it is made of once (target
+//     within 2.5x);
+//   - entering and releasing generated scenes of 150, 1,500 and 15,000 objects (each a static
+//     box with a mesh and a collider), next to parsing their JSON; releasing 15,000 against ten
+//     times 1,500 (linear: target within 2x).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/GameLayers.h"
+#include "engine/Runtime.h"
+#include "game/menus/MainMenu.h"
+
+namespace {
+
+using namespace ks;
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string tempFile(const std::string& stem, const std::string& text) {
+  std::string file = (fs::temp_directory_path() /
+                      ("kerbside-bench-" + stem + "-" + std::to_string(getpid()) + ".json"))
+                         .string();
+  std::ofstream(file) << text;
+  return file;
+}
+
+/// `n` static boxes, each with a mesh and a collider.
+std::string boxesScene(int n) {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < n; ++i) {
+    if (i) s += ", ";
+    s += R"({"name": "Box)" + std::to_string(i) + R"(", "position": [)" +
+         std::to_string(6 * (i % 100)) + ", 0.7, " + std::to_string(7 * (i / 100)) +
+         R"(], "components": [{"type": "MeshRenderer", "static": true}, )" +
+         R"({"type": "Collider", "size": [1.8, 1.4, 4.4]}]})";
+  }
+  return s + "]}";
+}
+
+/// A runtime as the game sets it up, headless; an empty scene to switch to.
+struct Rig {
+  std::unique_ptr<Runtime> rt;
+  GameSystems systems;
+  std::string empty;
+  Rig() {
+    RuntimeOptions o;
+    o.assetDir = KERBSIDE_ASSET_DIR;
+    rt = std::make_unique<Runtime>(std::move(o));
+    rt->log().setEcho(false);
+    loadGameData(*rt);
+    registerAllTypes(rt->types());
+    systems = installSystems(*rt, false);
+    rt->prefs().setInt("Tutorial1", 1);
+    MainMenu::levelNo2 = 1;
+    empty = tempFile("empty", R"({"objects": []})");
+  }
+  ~Rig() { fs::remove(empty); }
+  void toEmpty() {
+    if (!rt->enterSceneFile(empty, "Empty")) std::exit(1);
+  }
+};
+
+/// Every file the scene is built from: the scene and the prefabs it names, each once.
+std::set<std::string> filesOf(const std::string& scene) {
+  std::set<std::string> files{"scenes/" + scene + ".json"};
+  std::vector<std::string> todo(files.begin(), files.end());
+  while (!todo.empty()) {
+    std::string f = todo.back();
+    todo.pop_back();
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+      if (j.is_object()) {
+        if (auto it = j.find("prefab"); it != j.end() && it->is_string()) {
+          std::string p = it->get<std::string>() + ".json";
+          if (files.insert(p).second) todo.push_back(p);
+        }
+        for (auto& [k, v] : j.items()) walk(v);
+      } else if (j.is_array()) {
+        for (auto& v : j) walk(v);
+      }
+    };
+    walk(nlohmann::json::parse(readText(fs::path(KERBSIDE_ASSET_DIR) / f)));
+  }
+  return files;
+}
+
+void BM_ParseParkingMode1FilesOnce(benchmark::State& state) {
+  std::set<std::string> files = filesOf("ParkingMode1");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const std::string& f : files) {
+      std::string text = readText(fs::path(KERBSIDE_ASSET_DIR) / f);
+      bytes += text.size();
+      benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    }
+  }
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["kB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_ParseParkingMode1FilesOnce)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_EnterParkingMode1(benchmark::State& state) {
+  Rig rig;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.toEmpty();
+    state.ResumeTiming();
+    if (!rig.rt->enterSceneNow("ParkingMode1")) state.SkipWithError("ParkingMode1 did not load");
+  }
+}
+BENCHMARK(BM_EnterParkingMode1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ParseBoxes(benchmark::State& state) {
+  std::string text = boxesScene(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+}
+BENCHMARK(BM_ParseBoxes)->Arg(150)->Arg(1500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+void BM_EnterBoxes(benchmark::State& state) {
+  Rig rig;
+  std::string file = tempFile("boxes", boxesScene(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.toEmpty();
+    state.ResumeTiming();
+    if (!rig.rt->enterSceneFile(file, "Boxes")) state.SkipWithError("the scene did not load");
+  }
+  fs::remove(file);
+}
+BENCHMARK(BM_EnterBoxes)->Arg(150)->Arg(1500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+void BM_ReleaseBoxes(benchmark::State& state) {
+  Rig rig;
+  std::string file = tempFile("boxes", boxesScene(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!rig.rt->enterSceneFile(file, "Boxes")) state.SkipWithError("the scene did not load");
+    state.ResumeTiming();
+    rig.toEmpty();
+  }
+  fs::remove(file);
+}
+BENCHMARK(BM_ReleaseBoxes)->Arg(150)->Arg(1500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) cpu_[r.run_name.str()] = r.GetAdjustedCPUTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto at = [&](const std::string& prefix) {
+      for (auto& [name, t] : cpu_)
+        if (name.rfind(prefix, 0) == 0) return t;
+      return 0.0;
+    };
+    double parse = at("BM_ParseParkingMode1FilesOnce"), enter = at("BM_EnterParkingMode1");
+    std::printf("\n");
+    if (parse > 0)
+      std::printf("Entering ParkingMode1 against parsing its files once: x%.2f (target 2.5)\n",
+                  enter / parse);
+    for (int n : {150, 1500, 15000}) {
+      std::string a = "/" + std::to_string(n);
+      double p = at("BM_ParseBoxes" + a), e = at("BM_EnterBoxes" + a);
+      double r = at("BM_ReleaseBoxes" + a);
+      if (p > 0)
+        std::printf("%5d objects: parse %.3f ms, enter %.3f ms (x%.2f of parse), release %.3f ms\n",
+                    n, p, e, e / p, r);
+    }
+    double r1 = at("BM_ReleaseBoxes/1500"), r2 = at("BM_ReleaseBoxes/15000");
+    if (r1 > 0)
+      std::printf("Releasing 15,000 objects against 10 x 1,500: x%.2f (target within 2)\n",
+                  r2 / (10 * r1));
+  }
+
+ private:
+  std::map<std::string, double> cpu_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -22,13 +22,9 @@ const char* usageText() {
          "  --assets DIR           asset folder (default: the source tree's assets/)\n"
          "  --bot [MODE:]LEVELS     the autopilot plays levels and reports each one: 1-10 (mode "
          "1,\n"
-<<<<<<< HEAD
-         "                         the stored car), mode2:11-20 or mode3:1-15 (every car); repeat\n"
-         "                         it to play several in one run\n"
-=======
          "                         the stored car), mode2:11-20 or mode3:1-15 (every car),\n"
-         "                         missions:1-20 (the mission car)\n"
->>>>>>> 6486a0f (Mission mode: PlayerScript, CheckpointController, CheckPointsG4, GamePlay, playerscript1, Coins_Script, CompleteStars, TimerTest, CameraChange, RotateCheckpoint; the Missions scene with twenty generated route levels and their fairness check; low-poly explosion, smoke, flames and fireworks; buttons run bindings on pointer down and up; --bot missions:1-20)
+         "                         missions:1-20 (the mission car); repeat it to play several\n"
+         "                         in one run\n"
          "exit status: 0 success, 1 a scenario expectation failed, 2 bad usage or bad data\n";
 }
 

@@ -7,7 +7,9 @@ packages=(
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgl-dev libegl-dev libgl1-mesa-dri libsqlite3-dev nlohmann-json3-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libtinygltf-dev
   fonts-dejavu-core xvfb xauth clang-format python3
+  nodejs npm
 )
 missing=()
 for p in "${packages[@]}"; do

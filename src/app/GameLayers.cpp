@@ -1,5 +1,6 @@
 #include "app/GameLayers.h"
 
+#include "app/VehicleModels.h"
 #include "audio/AudioSystem.h"
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
@@ -28,6 +29,7 @@ GameSystems::~GameSystems() {
   // The sound and the car package go before the physics they use.
   audio.reset();
   vehicle.reset();
+  vehicles.reset();
   physics.reset();
 }
 
@@ -35,6 +37,7 @@ GameSystems installSystems(Runtime& rt, bool withSound) {
   GameSystems s;
   s.physics = installPhysics(rt);
   s.vehicle = installVehicle(rt);  // after the physics it drives
+  s.vehicles = std::make_unique<VehiclePrefabs>(rt);
   if (withSound) s.audio = installAudio(rt, rt.headless());
   return s;
 }

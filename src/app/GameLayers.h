@@ -10,6 +10,7 @@ class PhysicsSystem;
 class Runtime;
 class TypeRegistry;
 class VehicleLayer;
+class VehiclePrefabs;
 
 /// Every component type and script of the game: engine built-ins, the car package, the game.
 void registerAllTypes(TypeRegistry& types);
@@ -18,7 +19,8 @@ void registerAllTypes(TypeRegistry& types);
 /// std::runtime_error naming the file and the entry on bad data.
 void loadGameData(Runtime& rt);
 
-/// The systems a run keeps: physics, the car package and (optionally) sound.
+/// The systems a run keeps: physics, the car package with the vehicles' models, and
+/// (optionally) sound.
 struct GameSystems {
   GameSystems();
   GameSystems(GameSystems&&) noexcept;
@@ -26,10 +28,12 @@ struct GameSystems {
   ~GameSystems();
   std::unique_ptr<PhysicsSystem> physics;
   std::unique_ptr<VehicleLayer> vehicle;
+  std::unique_ptr<VehiclePrefabs> vehicles;  ///< the prefabs "vehicles/NAME" and their models
   std::unique_ptr<AudioSystem> audio;
 };
 
-/// Adds the systems to `rt`; keep the result while `rt` runs and release it first.
+/// Adds the systems to `rt`; keep the result while `rt` runs and release it first. Throws
+/// LoadError when a vehicle's description or model is bad.
 GameSystems installSystems(Runtime& rt, bool withSound);
 
 }  // namespace ks

@@ -6,6 +6,7 @@
 #include "app/GameLayers.h"
 #include "app/LevelBot.h"
 #include "app/MissionBot.h"
+#include "app/VehicleModels.h"
 #include "app/WindowLoop.h"
 #include "engine/PrefStore.h"
 #include "game/state/BuildSettings.h"
@@ -128,7 +129,7 @@ int GameSession::runScenario() {
     // screenshots through it.
     window = std::make_shared<WindowSession>();
     std::string error;
-    if (!window->open(cl_, error)) {
+    if (!window->open(cl_, &layers_->systems.vehicles->models(), error)) {
       std::fprintf(stderr, "kerbside: no window: %s\n", error.c_str());
       return 1;
     }
@@ -184,7 +185,7 @@ int GameSession::runWindowed() {
   std::string first = cl_.scene.empty() ? rt_->build().nameAt(0) : cl_.scene;
   // The runtime's log has already said why, in one line.
   if (!rt_->enterSceneNow(first)) return 2;
-  return runWindowLoop(*rt_, cl_);
+  return runWindowLoop(*rt_, cl_, &layers_->systems.vehicles->models());
 }
 
 }  // namespace ks

@@ -15,7 +15,7 @@
 
 namespace ks {
 
-bool WindowSession::open(const CommandLine& cl, std::string& error) {
+bool WindowSession::open(const CommandLine& cl, render::ModelLibrary* models, std::string& error) {
   render::WindowOptions o;
   o.width = cl.width;
   o.height = cl.height;
@@ -27,6 +27,8 @@ bool WindowSession::open(const CommandLine& cl, std::string& error) {
     window_.close();
     return false;
   }
+  drawer_.setModels(models);
+  renderer_.setModels(models);
   return true;
 }
 
@@ -133,10 +135,10 @@ void WindowSession::queueClick(float x, float y, bool down) {
   SDL_PushEvent(&b);
 }
 
-int runWindowLoop(Runtime& rt, const CommandLine& cl) {
+int runWindowLoop(Runtime& rt, const CommandLine& cl, render::ModelLibrary* models) {
   WindowSession s;
   std::string error;
-  if (!s.open(cl, error)) {
+  if (!s.open(cl, models, error)) {
     std::fprintf(stderr, "kerbside: no window: %s\n", error.c_str());
     return 1;
   }

@@ -7,6 +7,8 @@
 //     c.sequence("Completed", &GamePlay1::Completed);
 //     c.global("isFailed", &GamePlay1::isFailed);
 //   }
+#include <functional>
+
 #include "engine/FieldCodec.h"
 
 namespace ks {
@@ -46,18 +48,21 @@ class ClassBuilder {
     return *this;
   }
 
-  /// Restricts the text field added last to `names` (mesh kinds, shapes): anything else is a
-  /// load error naming the choices.
-  ClassBuilder& oneOf(const std::vector<std::string>& names) {
+  /// Restricts the text field added last to `names` (mesh kinds, shapes), or to texts `also`
+  /// accepts (described by `alsoSays`): anything else is a load error naming the choices.
+  ClassBuilder& oneOf(const std::vector<std::string>& names,
+                      std::function<bool(const std::string&)> also = {},
+                      std::string alsoSays = "") {
     FieldInfo& f = type_.fields.back();
-    f.load = [names, load = std::move(f.load), name = f.name](Component& c, const Json& j,
-                                                              LoadContext& ctx) {
+    f.load = [names, also, alsoSays, load = std::move(f.load), name = f.name](
+                 Component& c, const Json& j, LoadContext& ctx) {
       if (j.is_string()) {
-        bool known = false;
+        bool known = also && also(j.get_ref<const std::string&>());
         for (auto& n : names) known |= n == j.get_ref<const std::string&>();
         if (!known) {
           std::string list;
           for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
+          if (!alsoSays.empty()) list += ", or " + alsoSays;
           ctx.fail(c.type().name + "." + name,
                    "unknown " + name + " '" + j.get<std::string>() + "' (one of: " + list + ")");
           return;

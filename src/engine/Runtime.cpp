@@ -43,6 +43,21 @@ const std::string& Runtime::sceneName() const {
 
 // ---- scenes ---------------------------------------------------------------------------------
 
+void Runtime::setPrefabMaker(const std::string& folder, PrefabMaker make) {
+  for (auto& [f, m] : prefabMakers_)
+    if (f == folder) {
+      m = std::move(make);
+      return;
+    }
+  prefabMakers_.emplace_back(folder, std::move(make));
+}
+
+const Runtime::PrefabMaker* Runtime::prefabMaker(const std::string& name) const {
+  for (auto& [f, m] : prefabMakers_)
+    if (name.rfind(f, 0) == 0 && m) return &m;
+  return nullptr;
+}
+
 std::unique_ptr<Scene> Runtime::buildScene(int index) {
   const std::string& name = build_.nameAt(index);
   SceneBuilder builder(*this, assetDir_);

@@ -132,6 +132,14 @@ class Runtime {
   int sceneIndex() const { return scene_ ? scene_->buildIndex : -1; }
   std::string& sky() { return scene_->look.sky; }
 
+  /// Makes the prefabs named `folder` + NAME (say "vehicles/car1") from code rather than
+  /// from a file: `make` gets the whole name and returns the prefab's object, or throws
+  /// LoadError. Scene files include them as they include any prefab.
+  using PrefabMaker = std::function<Json(const std::string& name)>;
+  void setPrefabMaker(const std::string& folder, PrefabMaker make);
+  /// The maker of a prefab name, or nullptr when the name is a file.
+  const PrefabMaker* prefabMaker(const std::string& name) const;
+
   // Objects.
   /// First object active in the scene with this name / tag, or nullptr.
   Entity* findActive(const std::string& name) const;
@@ -215,6 +223,7 @@ class Runtime {
   InputFrame input_;
   std::mt19937 rng_;
   BuildList build_;
+  std::vector<std::pair<std::string, PrefabMaker>> prefabMakers_;
   std::vector<std::uint32_t> watchedChanges_;  // outlives the objects, which report into it
 
   std::unique_ptr<Scene> scene_;

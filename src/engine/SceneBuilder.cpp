@@ -249,7 +249,9 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
   inner.push_back(pfile);
   const Origin po{pfile, o.file + " at '" + path + "'"};
 
-  Json p = prefabFile(pfile, name, o, po, path);
+  // Some prefabs are made by code (a vehicle from its description and model), not read.
+  const Runtime::PrefabMaker* make = rt_.prefabMaker(name);
+  Json p = make ? (*make)(name) : prefabFile(pfile, name, o, po, path);
   if (!p.is_object()) fail(po, path, "", "a prefab file holds one object");
   checkRaw(p, po, path);
   if (p.contains("prefab"))

@@ -103,6 +103,7 @@ struct Camera {
 
 struct MeshItem {
   MeshKind mesh = MeshKind::Box;
+  uint32_t part = 0;  ///< a model's mesh (a ModelLibrary id) drawn instead of `mesh`; 0: none
   Mat4 model;
   Color color;
   TextureKind texture = TextureKind::None;

@@ -13,6 +13,10 @@ namespace ks::render {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
+void Renderer::setModels(const ModelLibrary* models) {
+  if (scene_) scene_->setModels(models);
+}
+
 bool Renderer::init(std::string* error) {
   if (ready_) return true;
   scene_ = std::make_unique<SceneRenderer>();

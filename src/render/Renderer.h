@@ -13,6 +13,7 @@ class SceneRenderer;
 class SkyRenderer;
 class UiRenderer;
 class TextureArray;
+class ModelLibrary;
 
 class Renderer {
  public:
@@ -23,6 +24,8 @@ class Renderer {
 
   /// Compiles shaders, makes meshes and textures; on failure says why.
   bool init(std::string* error);
+  /// The library whose model parts draw lists may name; set before drawing them.
+  void setModels(const ModelLibrary* models);
   /// Draws a whole frame into the back buffer of a window of w x h pixels.
   void draw(const DrawList& list, int w, int h);
   /// A frame that only clears (the baseline the benchmarks compare against).

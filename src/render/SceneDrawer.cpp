@@ -3,6 +3,7 @@
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
 #include "render/MaterialNames.h"
+#include "render/ModelLibrary.h"
 #include "render/SkyPalette.h"
 
 namespace ks::render {
@@ -40,7 +41,14 @@ void SceneDrawer::build(Runtime& rt, int w, int h, DrawList& out) {
       if (!c->enabled()) continue;
       if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) {
         MeshItem item;
-        if (!meshKindFromName(m->mesh, item.mesh)) {
+        if (ModelLibrary::isPartName(m->mesh)) {
+          std::string why = "no model library";
+          item.part = models_ ? models_->partId(m->mesh, why) : 0;
+          if (!item.part) {
+            warnOnce(rt, "render: cannot draw '" + m->mesh + "' on " + e.path() + ": " + why);
+            continue;
+          }
+        } else if (!meshKindFromName(m->mesh, item.mesh)) {
           warnOnce(rt, "render: unknown mesh '" + m->mesh + "' on " + e.path());
           continue;
         }

@@ -13,8 +13,13 @@ class Runtime;
 
 namespace ks::render {
 
+class ModelLibrary;
+
 class SceneDrawer {
  public:
+  /// Where mesh renderers naming a model's part ("FILE#NODE") find it; without a library
+  /// such renderers are skipped with a warning.
+  void setModels(ModelLibrary* models) { models_ = models; }
   /// Fills `out` (cleared first) for a window of w x h pixels.
   void build(Runtime& rt, int w, int h, DrawList& out);
   /// The UI as laid out by the last build: what the pointer can hit.
@@ -23,6 +28,7 @@ class SceneDrawer {
  private:
   void warnOnce(Runtime& rt, const std::string& what);
 
+  ModelLibrary* models_ = nullptr;
   UiLayout layout_;
   UiFrame ui_;
   std::unordered_set<std::string> warned_;

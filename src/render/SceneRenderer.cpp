@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "render/ModelLibrary.h"
 #include "render/Shaders.h"
 
 namespace ks::render {
@@ -24,7 +25,8 @@ InstanceData instanceOf(const MeshItem& m) {
   return d;
 }
 
-bool drawable(const MeshItem& m) { return m.mesh < MeshKind::Count && !m.isStatic; }
+// Model parts are never merged into the static batches: they draw as dynamic items.
+bool drawable(const MeshItem& m) { return m.part ? true : m.mesh < MeshKind::Count && !m.isStatic; }
 
 Vec3 translation(const Mat4& m) { return {m.at(0, 3), m.at(1, 3), m.at(2, 3)}; }
 
@@ -84,6 +86,17 @@ void SceneRenderer::setFrame(const DrawList& list, const Camera& camera, const C
 
 void SceneRenderer::use(bool instanced) { programs_[instanced ? 1 : 0][fogMode_].use(); }
 
+const GpuMesh& SceneRenderer::meshOf(const Run& r) {
+  if (!r.part) return meshes_[static_cast<size_t>(r.mesh)];
+  if (parts_.size() < r.part) parts_.resize(r.part);
+  auto& slot = parts_[r.part - 1];
+  if (!slot) {
+    slot = std::make_unique<GpuMesh>();
+    slot->upload(models_->part(r.part));
+  }
+  return *slot;
+}
+
 void SceneRenderer::uploadAndDraw(const std::vector<Run>& runs, RenderStats& stats) {
   if (instances_.empty()) return;
   use(true);
@@ -92,7 +105,7 @@ void SceneRenderer::uploadAndDraw(const std::vector<Run>& runs, RenderStats& sta
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
   for (const Run& r : runs) {
-    const GpuMesh& mesh = meshes_[static_cast<size_t>(r.mesh)];
+    const GpuMesh& mesh = meshOf(r);
     mesh.bind();
     GpuMesh::pointInstances(instanceBuffer_, r.first * sizeof(InstanceData));
     glFrontFace(r.mirrored ? GL_CCW : GL_CW);  // the view mirrors: see Mat4::view
@@ -120,8 +133,9 @@ void SceneRenderer::drawInOrder(const DrawList& list, RenderStats& stats) {
   for (size_t i : order_) {
     const MeshItem& m = list.meshes[i];
     bool mirrored = isMirrored(m.model);
-    if (runs.empty() || runs.back().mesh != m.mesh || runs.back().mirrored != mirrored)
-      runs.push_back({m.mesh, mirrored, instances_.size(), 0});
+    if (runs.empty() || runs.back().mesh != m.mesh || runs.back().part != m.part ||
+        runs.back().mirrored != mirrored)
+      runs.push_back({m.mesh, m.part, mirrored, instances_.size(), 0});
     instances_.push_back(instanceOf(m));
     ++runs.back().count;
   }
@@ -138,7 +152,8 @@ void SceneRenderer::drawOpaque(const DrawList& list, RenderStats& stats) {
     if (drawable(list.meshes[i]) && !isBlended(list.meshes[i])) order_.push_back(i);
   auto key = [&](size_t i) {
     const MeshItem& m = list.meshes[i];
-    return static_cast<int>(m.mesh) * 2 + (isMirrored(m.model) ? 1 : 0);
+    return (static_cast<int64_t>(m.part) * 16 + static_cast<int>(m.mesh)) * 2 +
+           (isMirrored(m.model) ? 1 : 0);
   };
   std::stable_sort(order_.begin(), order_.end(),
                    [&](size_t a, size_t b) { return key(a) < key(b); });

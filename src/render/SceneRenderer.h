@@ -1,5 +1,6 @@
 #pragma once
 // The 3D meshes of a camera: static batches, instanced dynamic items, blended items.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace ks::render {
 
 class TextureArray;
+class ModelLibrary;
 
 class SceneRenderer {
  public:
@@ -22,6 +24,8 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   bool init(std::string* error);
+  /// The library whose parts items may name (MeshItem::part).
+  void setModels(const ModelLibrary* models) { models_ = models; }
   /// Re-merges the static batches when the list's static version differs from the last merge.
   void prepareStatic(const DrawList& list, RenderStats& stats);
   /// Sets the camera, light and fog for the draws that follow.
@@ -33,6 +37,7 @@ class SceneRenderer {
  private:
   struct Run {
     MeshKind mesh;
+    uint32_t part;
     bool mirrored;
     size_t first, count;  ///< instances in instances_
   };
@@ -49,6 +54,10 @@ class SceneRenderer {
   int fogMode_ = 0;
   MeshSet meshData_;
   GpuMesh meshes_[static_cast<size_t>(MeshKind::Count)];
+  /// The mesh of a run: a generated one or a model part (uploaded when first drawn).
+  const GpuMesh& meshOf(const Run& r);
+  const ModelLibrary* models_ = nullptr;
+  std::vector<std::unique_ptr<GpuMesh>> parts_;  // by part id - 1
   GpuMesh staticOpaque_, staticBlended_;
   bool staticBuilt_ = false;
   uint64_t staticVersion_ = 0;

@@ -72,7 +72,7 @@ void appendTransformed(MeshData& out, const MeshData& mesh, const MeshItem& item
 StaticBatch mergeStatic(const std::vector<MeshItem>& items, const MeshSet& meshes) {
   StaticBatch batch;
   for (const MeshItem& item : items) {
-    if (!item.isStatic || item.mesh >= MeshKind::Count) continue;
+    if (!item.isStatic || item.part || item.mesh >= MeshKind::Count) continue;
     const MeshData& mesh = meshes[static_cast<size_t>(item.mesh)];
     appendTransformed(isBlended(item) ? batch.blended : batch.opaque, mesh, item);
     ++batch.itemCount;

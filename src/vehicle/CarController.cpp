@@ -33,15 +33,13 @@ void CarController::onCreate() {
   if (!physics || model_) return;
   world_ = physics->sharedWorld();
   Entity& e = entity();
-  VehicleLayer* layer = VehicleLayer::of(runtime());
-  const CarHandling handling =
-      layer ? layer->catalog().car(carNumber)
-            : VehicleCatalog::readFile(runtime().assetDir(), VehicleCatalog::fileOf(carNumber),
-                                       std::clamp(carNumber, 1, VehicleCatalog::kCars));
-  model_ = std::make_unique<CarModel>(*world_, handling, e.position(), e.rotation());
+  model_ = std::make_unique<CarModel>(*world_, vehicleDescription(runtime(), carNumber),
+                                      e.position(), e.rotation());
   model_->setInput(spareInput_);
   physics->adopt(e, model_->body());
-  if (Entity* lights = e.findChild("BrakeLights")) brakeLights_ = lights->ref();
+  // The body model's lamps: every direct child named "BrakeLight…" (one per lamp).
+  for (size_t i = 0; i < e.childCount(); ++i)
+    if (e.child(i).name().rfind("BrakeLight", 0) == 0) brakeLights_.push_back(e.child(i).ref());
   for (int i = 0; i < CarModel::kWheels; ++i) {
     if (Entity* w = e.findChild(kWheelNames[i])) {
       wheels_[i] = w->ref();
@@ -92,8 +90,9 @@ void CarController::onPhysicsStep() {
   model_->setEngineRunning(engineRunning);
   model_->setSpeedLimits(speedLimitKmh, reverseLimitKmh);
   writeWheels();
-  if (Entity* lights = brakeLights_.get())
-    lights->setActive(model_->brakeInput() > 0.05f || model_->input().handbrake > 0.5f);
+  bool braking = model_->brakeInput() > 0.05f || model_->input().handbrake > 0.5f;
+  for (Ref<Entity>& lamp : brakeLights_)
+    if (Entity* l = lamp.get()) l->setActive(braking);
   for (auto& c : entity().components()) {
     auto* a = dynamic_cast<AudioSource*>(c.get());
     if (!a || a->clip != "engine") continue;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
@@ -12,8 +13,8 @@ class PhysicsWorld;
 
 /// The car on a scene object: builds the object's moving body as a CarModel of the car
 /// number's handling, hands it to the physics system, and each step turns the child objects
-/// "WheelFL", "WheelFR", "WheelRL", "WheelRR" to the wheels' poses, shows "BrakeLights" while
-/// braking and sets the "engine" sound's rev.
+/// "WheelFL", "WheelFR", "WheelRL", "WheelRR" (nodes of its body model) to the wheels' poses,
+/// shows the "BrakeLight…" children while braking and sets the "engine" sound's rev.
 class CarController : public Script {
  public:
   int carNumber = 1;       ///< 1..4
@@ -57,7 +58,7 @@ class CarController : public Script {
   std::unique_ptr<CarModel> model_;
   DriveInput spareInput_;
   std::array<Ref<Entity>, CarModel::kWheels> wheels_{};
-  Ref<Entity> brakeLights_;  // shown while braking
+  std::vector<Ref<Entity>> brakeLights_;  // shown while braking
   std::array<Quat, CarModel::kWheels> wheelBase_{};
 };
 

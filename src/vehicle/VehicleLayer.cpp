@@ -1,5 +1,6 @@
 #include "vehicle/VehicleLayer.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/Runtime.h"
@@ -62,6 +63,15 @@ VehicleLayer::~VehicleLayer() {
 VehicleLayer* VehicleLayer::of(const Runtime& rt) {
   auto it = installed().find(&rt);
   return it == installed().end() ? nullptr : it->second;
+}
+
+CarHandling vehicleDescription(const Runtime& rt, int number) {
+  if (VehicleLayer* layer = VehicleLayer::of(rt))
+    return number == VehicleCatalog::kBusNumber ? layer->catalog().bus()
+                                                : layer->catalog().car(number);
+  int n =
+      number == VehicleCatalog::kBusNumber ? number : std::clamp(number, 1, VehicleCatalog::kCars);
+  return VehicleCatalog::readFile(rt.assetDir(), VehicleCatalog::fileOf(n), n);
 }
 
 std::unique_ptr<VehicleLayer> installVehicle(Runtime& rt) {

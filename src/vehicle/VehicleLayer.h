@@ -53,6 +53,10 @@ class VehicleLayer {
   bool autopilotActive_ = false;
 };
 
+/// The description of car `number` (1..4; the bus is 5): the vehicle layer's, or read from the
+/// runtime's assets when no layer is installed. Throws LoadError on a bad file.
+CarHandling vehicleDescription(const Runtime& rt, int number);
+
 /// Installs the vehicle layer (after installPhysics); keep the result for the runtime's life.
 std::unique_ptr<VehicleLayer> installVehicle(Runtime& rt);
 

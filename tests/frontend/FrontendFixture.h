@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameLayers.h"
+#include "app/VehicleModels.h"
 #include "engine/BuildList.h"
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
@@ -47,6 +48,7 @@ class Frontend : public ::testing::Test {
     rt_->log().setEcho(false);
     loadGameData(*rt_);
     registerAllTypes(rt_->types());
+    vehicles_ = std::make_unique<VehiclePrefabs>(*rt_);  // the showroom's and levels' cars
   }
 
   Runtime& rt() { return *rt_; }
@@ -96,6 +98,7 @@ class Frontend : public ::testing::Test {
 
  private:
   std::unique_ptr<Runtime> rt_;
+  std::unique_ptr<VehiclePrefabs> vehicles_;  // released before the runtime
 };
 
 /// The main menu scene: helpers for its screens (children of /MainMenu by index).

@@ -1,5 +1,6 @@
 // The showroom of the main menu: browsing, the view of each car, purchases and their messages.
 #include "FrontendFixture.h"
+#include "vehicle/VehicleCatalog.h"
 
 namespace ks::test {
 namespace {
@@ -201,25 +202,24 @@ TEST_F(Showroom, BackFromALevelPanelStoresCarOne) {
   EXPECT_EQ(MainMenu::carNumber, 1);
 }
 
-TEST_F(Showroom, CarModelsAreDistinct) {
+TEST_F(Showroom, EachCarShowsTheModelOfItsDescription) {
   enter("MainMenu");
-  std::vector<std::string> looks;
+  VehicleCatalog cat = VehicleCatalog::load(KERBSIDE_ASSET_DIR);
+  std::vector<std::string> models;
   for (int n = 1; n <= 4; ++n) {
-    Entity& body = at("/Showroom/Turntable/Car" + std::to_string(n) + "/Body");
-    std::string look;
-    for (size_t i = 0; i < body.childCount(); ++i) {
-      Entity& part = body.child(i);
-      auto* m = part.get<MeshRenderer>();
-      ASSERT_NE(m, nullptr) << part.path();
-      look += m->mesh + std::to_string(int(part.localScale().x * 10)) +
-              std::to_string(int(part.localScale().y * 10)) + std::to_string(int(m->color.r * 10)) +
-              std::to_string(int(m->color.b * 10)) + ";";
-    }
-    looks.push_back(look);
+    Entity& car = at("/Showroom/Turntable/Car" + std::to_string(n));
+    // One child per node of the car's body model: its wheels and lamps among them.
+    auto* body = car.findChild("Body")->get<MeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->mesh, cat.car(n).model + "#Body");
+    for (const char* part :
+         {"Windows", "WheelFL", "WheelRR", "HeadLightL", "BrakeLightR", "ReverseLightL"})
+      EXPECT_NE(car.findChild(part), nullptr) << n << " " << part;
+    models.push_back(cat.car(n).model);
   }
   for (int a = 0; a < 4; ++a)
     for (int b = a + 1; b < 4; ++b)
-      EXPECT_NE(looks[size_t(a)], looks[size_t(b)]) << a + 1 << " vs " << b + 1;
+      EXPECT_NE(models[size_t(a)], models[size_t(b)]) << a + 1 << " vs " << b + 1;
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(SceneDrive, BrakingWhileReversingShowsReverseAndBrakeLights) {
   s.vehicle->holdInput(DriveInput{1, 0, 0, 0});  // the throttle brakes while reversing
   s.frames(6);
   EXPECT_GT(car.brakeInput(), 0.5f);
-  EXPECT_TRUE(car.entity().findChild("BrakeLights")->activeSelf());
+  EXPECT_TRUE(car.entity().findChild("BrakeLightL")->activeSelf());
 }
 
 TEST_F(SceneDrive, TeleportPutsTheCarAtRestAtATarget) {

@@ -32,6 +32,17 @@ class ZoneProbe : public Script {
   static void describe(ClassBuilder<ZoneProbe>&) {}
 };
 
+/// The car package's view of a body model, without drawing: the nodes it poses and lights.
+/// (The game makes "vehicles/NAME" from the glTF files; this layer's tests do without them.)
+inline Json bareVehicleModel(const std::string&) {
+  Json children = Json::array();
+  for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+    children.push_back({{"name", w}});
+  for (const char* l : {"BrakeLightL", "BrakeLightR", "ReverseLightL", "ReverseLightR"})
+    children.push_back({{"name", l}, {"active", false}});
+  return {{"name", "Model"}, {"children", children}};
+}
+
 class SceneRuntime {
  public:
   explicit SceneRuntime(const std::string& file) {
@@ -44,6 +55,7 @@ class SceneRuntime {
     registerScript<ZoneProbe>(rt->types(), "ZoneProbe");
     physics = installPhysics(*rt);
     vehicle = installVehicle(*rt);
+    rt->setPrefabMaker("vehicles/", bareVehicleModel);
     std::string path = std::string(KERBSIDE_TEST_DIR) + "/vehicle/data/" + file;
     loaded = rt->enterSceneFile(path, "Test");
   }

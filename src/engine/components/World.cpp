@@ -30,9 +30,21 @@ const std::vector<std::string>& colliderShapes() {
   return names;
 }
 
+bool isModelPartName(const std::string& mesh) {
+  size_t hash = mesh.find('#');
+  if (hash == std::string::npos || hash + 1 >= mesh.size()) return false;
+  std::string file = mesh.substr(0, hash);
+  auto endsWith = [&](const char* tail) {
+    std::string t(tail);
+    return file.size() > t.size() && file.compare(file.size() - t.size(), t.size(), t) == 0;
+  };
+  if (file[0] == '/' || file.find("..") != std::string::npos) return false;
+  return endsWith(".gltf") || endsWith(".glb");
+}
+
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
   c.field("mesh", &MeshRenderer::mesh)
-      .oneOf(meshNames())
+      .oneOf(meshNames(), isModelPartName, "a model's part (FILE.gltf#NODE)")
       .field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture)
       .oneOf(textureNames())

@@ -26,6 +26,9 @@ class Material : public Component {
 
 /// Names a MeshRenderer or Image may use; the renderer draws each of them.
 const std::vector<std::string>& meshNames();
+/// True for a mesh named as a part of a model file: "vehicles/car1.gltf#Body" (the file
+/// inside the assets, .gltf or .glb; the renderer finds the node).
+bool isModelPartName(const std::string& mesh);
 const std::vector<std::string>& textureNames();
 /// Collider shapes physics builds.
 const std::vector<std::string>& colliderShapes();

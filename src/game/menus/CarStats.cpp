@@ -6,9 +6,7 @@
 namespace ks {
 
 void CarStats::onCreate() {
-  VehicleLayer* vehicles = VehicleLayer::of(runtime());
-  if (!vehicles) return;  // no car package: the card keeps what the scene wrote
-  const CarHandling& car = vehicles->catalog().car(carNumber);
+  const CarHandling car = vehicleDescription(runtime(), carNumber);
   CarRatings r = ratingsOf(car);
   carName->set(car.name);
   speedBar->setFill(r.speed);

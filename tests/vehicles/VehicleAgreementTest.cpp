@@ -45,10 +45,8 @@ render::Bounds physicsBounds(const CarHandling& car) {
   return b;
 }
 
-/// The sizes the mode-1 level checker walks its routes with, as it prints them.
-std::map<std::string, std::pair<float, float>> checkerSizes() {
-  std::string cmd =
-      "python3 " + std::string(KERBSIDE_ASSET_DIR) + "/levels/mode1/make_levels.py --sizes";
+/// Lines "NAME WIDTH LENGTH" a command prints.
+std::map<std::string, std::pair<float, float>> run(const std::string& cmd) {
   std::map<std::string, std::pair<float, float>> out;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return out;
@@ -61,6 +59,11 @@ std::map<std::string, std::pair<float, float>> checkerSizes() {
   }
   pclose(p);
   return out;
+}
+
+/// The sizes the mode-1 level checker walks its routes with, as it prints them.
+std::map<std::string, std::pair<float, float>> checkerSizes() {
+  return run("python3 " + std::string(KERBSIDE_ASSET_DIR) + "/levels/mode1/make_levels.py --sizes");
 }
 
 TEST(VehicleAgreement, PhysicsModelAndLevelCheckerAgreeOnEverySize) {
@@ -95,9 +98,15 @@ TEST(VehicleAgreement, PhysicsModelAndLevelCheckerAgreeOnEverySize) {
       longest = std::max(longest, body.size().z);
     }
   }
-  // The checker walks the widest and the longest car.
+  // The checkers walk the widest and the longest car: mode 1's, and that of modes 2 and 3.
   EXPECT_NEAR(checker["checked"].first, widest, kClose);
   EXPECT_NEAR(checker["checked"].second, longest, kClose);
+  auto course =
+      run("python3 -c \"import sys; sys.path.insert(0, '" + std::string(KERBSIDE_ASSET_DIR) +
+          "/../tools/levels'); import course; print('checked', course.CAR_W, course.CAR_L)\"");
+  ASSERT_TRUE(course.count("checked"));
+  EXPECT_NEAR(course["checked"].first, widest, kClose);
+  EXPECT_NEAR(course["checked"].second, longest, kClose);
 }
 
 TEST(VehicleAgreement, WheelsAndLampsOfTheModelSitWhereTheDescriptionPutsThem) {

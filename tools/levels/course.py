@@ -14,11 +14,29 @@ the origin facing +Z.
 """
 import json
 import math
+import os
 
-# The widest and longest car the levels are played with, and where its wheels touch.
-CAR_W, CAR_L = 2.0, 5.0
-WHEEL_X, WHEEL_Z = 0.8, 1.45     # half track, half wheelbase (the wheel contact points)
-BODY_BOTTOM, BODY_TOP = 0.28, 1.65  # the car's collider above the road
+# The cars the levels are played with, as their description files (assets/vehicles/) give them:
+# the check walks the widest and longest, with the widest track and longest wheelbase (where the
+# wheels touch), the lowest underside and the highest roof.
+_VEHICLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "vehicles")
+
+
+def _cars():
+    out = []
+    for n in (1, 2, 3, 4):
+        with open(os.path.join(_VEHICLES, f"car{n}.json")) as f:
+            out.append(json.load(f))
+    return out
+
+
+_CARS = _cars()
+CAR_W = max(c["size"][0] for c in _CARS)
+CAR_L = max(c["size"][2] for c in _CARS)
+WHEEL_X = max(c["wheels"]["track"] for c in _CARS) / 2  # half track
+WHEEL_Z = max(c["wheels"]["base"] for c in _CARS) / 2   # half wheelbase
+BODY_BOTTOM = min(c["body"]["bottom"] for c in _CARS)   # the car's collider above the road
+BODY_TOP = max(c["size"][1] for c in _CARS)
 FINAL_RADIUS = 3.0
 ROUTE_MARGIN = 0.30     # what the walk along the route keeps from every failure skin
 EDGE_MARGIN = 0.25      # what a wheel keeps from the side edge of a raised surface

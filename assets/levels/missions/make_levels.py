@@ -9,8 +9,8 @@ ramps up to raised decks and down again). Run it after a change and commit what 
     python3 assets/levels/missions/make_levels.py           # write and check
     python3 assets/levels/missions/make_levels.py --check   # check only (nothing written)
 
-The check walks the mission car (1.8 x 4.4 m) along the line the autopilot drives, with its
-heading following the line, and fails when it comes closer than the margin to a "fail" body or
+The check walks the mission car (car 1, its size from assets/vehicles/car1.json) along the line
+the autopilot drives, with its heading following the line, and fails when it comes closer than the margin to a "fail" body or
 a fire zone, or leaves the road; it puts a car at every gate's pose (and a stretch ahead of
 it) and fails when that touches anything; it checks the ramps' slopes and that the decks are
 railed; and it drives the line at a modest speed (slower in bends) and fails unless the finish
@@ -25,7 +25,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 PREFABS = os.path.join(HERE, "..", "..", "prefabs")
 
-CAR_W, CAR_L = 1.8, 4.4   # the mission car (car 1)
+VEHICLES = os.path.join(HERE, "..", "..", "vehicles")
+with open(os.path.join(VEHICLES, "car1.json")) as _f:  # the mission car is car 1
+    CAR_W, _, CAR_L = json.load(_f)["size"]
 ROUTE_MARGIN = 0.55       # what the walk along the line keeps from every fail body and fire
 GATE_MARGIN = 1.0         # what a car at a gate's pose keeps from them
 GATE_AHEAD = 10.0         # metres straight on from a gate that must be clear for a respawn

@@ -37,9 +37,6 @@ void CarController::onCreate() {
                                       e.position(), e.rotation());
   model_->setInput(spareInput_);
   physics->adopt(e, model_->body());
-  // The body model's lamps: every direct child named "BrakeLight…" (one per lamp).
-  for (size_t i = 0; i < e.childCount(); ++i)
-    if (e.child(i).name().rfind("BrakeLight", 0) == 0) brakeLights_.push_back(e.child(i).ref());
   for (int i = 0; i < CarModel::kWheels; ++i) {
     if (Entity* w = e.findChild(kWheelNames[i])) {
       wheels_[i] = w->ref();
@@ -66,6 +63,12 @@ bool CarController::frozen() const {
   return model_ && model_->frozen();
 }
 
+char CarController::gearLetter() const {
+  if (!model_ || !canControl || frozen() || model_->holding() || !model_->engineRunning())
+    return 'P';
+  return model_->driveDirection() < 0 ? 'R' : 'D';
+}
+
 DriveInput& CarController::input() { return model_ ? model_->input() : spareInput_; }
 
 void CarController::place(const Vec3& position, const Quat& rotation) {
@@ -90,9 +93,6 @@ void CarController::onPhysicsStep() {
   model_->setEngineRunning(engineRunning);
   model_->setSpeedLimits(speedLimitKmh, reverseLimitKmh);
   writeWheels();
-  bool braking = model_->brakeInput() > 0.05f || model_->input().handbrake > 0.5f;
-  for (Ref<Entity>& lamp : brakeLights_)
-    if (Entity* l = lamp.get()) l->setActive(braking);
   for (auto& c : entity().components()) {
     auto* a = dynamic_cast<AudioSource*>(c.get());
     if (!a || a->clip != "engine") continue;

@@ -13,8 +13,8 @@ class PhysicsWorld;
 
 /// The car on a scene object: builds the object's moving body as a CarModel of the car
 /// number's handling, hands it to the physics system, and each step turns the child objects
-/// "WheelFL", "WheelFR", "WheelRL", "WheelRR" (nodes of its body model) to the wheels' poses,
-/// shows the "BrakeLight…" children while braking and sets the "engine" sound's rev.
+/// "WheelFL", "WheelFR", "WheelRL", "WheelRR" (nodes of its body model) to the wheels' poses
+/// and sets the "engine" sound's rev (its lamps are CarLights').
 class CarController : public Script {
  public:
   int carNumber = 1;       ///< 1..4
@@ -40,6 +40,9 @@ class CarController : public Script {
   int driveDirection() const;
   /// The game has frozen the car in place (its RigidBody made kinematic).
   bool frozen() const;
+  /// What a dashboard shows: 'P' held at rest (or the car may not be driven), 'R' in
+  /// reverse, 'D' driving forward.
+  char gearLetter() const;
   /// This car's drive input, read in its next physics step.
   DriveInput& input();
   /// The simulated car (null before the object was first active or without physics).
@@ -58,7 +61,6 @@ class CarController : public Script {
   std::unique_ptr<CarModel> model_;
   DriveInput spareInput_;
   std::array<Ref<Entity>, CarModel::kWheels> wheels_{};
-  std::vector<Ref<Entity>> brakeLights_;  // shown while braking
   std::array<Quat, CarModel::kWheels> wheelBase_{};
 };
 

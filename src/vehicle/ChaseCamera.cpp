@@ -1,36 +1,48 @@
 #include "vehicle/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ks {
 
 Vec3 ChaseCamera::desiredPosition(const Vec3& target) const {
+  if (topDown) return target + Vec3{0, height, 0};
   float yaw = yawDeg_ * kDegToRad;
   Vec3 behind{-std::sin(yaw), 0, -std::cos(yaw)};
   return target + behind * distance + Vec3{0, height, 0};
 }
 
+float ChaseCamera::wantedYaw(const Quat& targetRotation, bool reversing) const {
+  float yaw = targetRotation.yawDegrees();
+  return reversing && lookBackWhenReversing ? yaw + 180.0f : yaw;
+}
+
 void ChaseCamera::aim(const Vec3& target) {
+  if (topDown) {
+    pose_.rotation = lookRotation({0, -1, 0}, {0, 0, 1});
+    return;
+  }
   Vec3 look = target + Vec3{0, lookHeight, 0} - pose_.position;
   if (length(look) > 1e-4f) pose_.rotation = lookRotation(look);
 }
 
-void ChaseCamera::snap(const Vec3& targetPosition, const Quat& targetRotation) {
-  yawDeg_ = targetRotation.yawDegrees();
+void ChaseCamera::snap(const Vec3& targetPosition, const Quat& targetRotation, bool reversing) {
+  yawDeg_ = wantedYaw(targetRotation, reversing);
   pose_.position = desiredPosition(targetPosition);
   aim(targetPosition);
   placed_ = true;
 }
 
 const CameraPose& ChaseCamera::update(const Vec3& targetPosition, const Quat& targetRotation,
-                                      float dt) {
+                                      float dt, bool reversing) {
   if (!placed_) {
-    snap(targetPosition, targetRotation);
+    snap(targetPosition, targetRotation, reversing);
     return pose_;
   }
   if (dt > 0) {
-    float turn = std::remainder(targetRotation.yawDegrees() - yawDeg_, 360.0f);
-    yawDeg_ += turn * (1 - std::exp(-turnRate * dt));
+    float turn = std::remainder(wantedYaw(targetRotation, reversing) - yawDeg_, 360.0f);
+    float excess = turn - std::clamp(turn, -deadBand, deadBand);
+    yawDeg_ += excess * (1 - std::exp(-turnRate * dt));
     Vec3 want = desiredPosition(targetPosition);
     pose_.position += (want - pose_.position) * (1 - std::exp(-followRate * dt));
   }

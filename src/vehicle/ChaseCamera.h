@@ -19,11 +19,19 @@ class ChaseCamera {
   float lookHeight = 1.0f;  ///< Aim this far above the target's origin.
   float followRate = 6.0f;  ///< 1/s: how fast the position eases in.
   float turnRate = 4.0f;    ///< 1/s: how fast the camera swings behind the heading.
+  /// Degrees the heading may wander before the camera swings after it: a high chase that
+  /// does not swing with every steering input.
+  float deadBand = 0;
+  /// Straight down on the target from `height`, north (+Z) up the screen.
+  bool topDown = false;
+  /// While the target reverses, swing round to its front and look back over it.
+  bool lookBackWhenReversing = false;
 
   /// Moves the camera toward its place behind the target; the first call snaps there.
-  const CameraPose& update(const Vec3& targetPosition, const Quat& targetRotation, float dt);
+  const CameraPose& update(const Vec3& targetPosition, const Quat& targetRotation, float dt,
+                           bool reversing = false);
   /// Jumps straight to the place behind the target (a new target, a respawn).
-  void snap(const Vec3& targetPosition, const Quat& targetRotation);
+  void snap(const Vec3& targetPosition, const Quat& targetRotation, bool reversing = false);
   const CameraPose& pose() const { return pose_; }
   bool placed() const { return placed_; }
   /// Forgets the current place, so the next update snaps.
@@ -31,6 +39,7 @@ class ChaseCamera {
 
  private:
   Vec3 desiredPosition(const Vec3& target) const;
+  float wantedYaw(const Quat& targetRotation, bool reversing) const;
   void aim(const Vec3& target);
   CameraPose pose_;
   float yawDeg_ = 0;

@@ -13,7 +13,10 @@ void FollowCamera::describe(ClassBuilder<FollowCamera>& c) {
       .field("height", &FollowCamera::height)
       .field("lookHeight", &FollowCamera::lookHeight)
       .field("followRate", &FollowCamera::followRate)
-      .field("turnRate", &FollowCamera::turnRate);
+      .field("turnRate", &FollowCamera::turnRate)
+      .field("deadBand", &FollowCamera::deadBand)
+      .field("topDown", &FollowCamera::topDown)
+      .field("lookBackWhenReversing", &FollowCamera::lookBackWhenReversing);
 }
 
 void FollowCamera::setTarget(CarController* car) {
@@ -37,13 +40,21 @@ void FollowCamera::apply(float dt) {
   rig_.lookHeight = lookHeight;
   rig_.followRate = followRate;
   rig_.turnRate = turnRate;
+  rig_.deadBand = deadBand;
+  rig_.topDown = topDown;
+  rig_.lookBackWhenReversing = lookBackWhenReversing;
   Entity& t = car->entity();
-  const CameraPose& p = rig_.update(t.position(), t.rotation(), dt);
+  const CameraPose& p = rig_.update(t.position(), t.rotation(), dt, car->driveDirection() < 0);
   entity().setPosition(p.position);
   entity().setRotation(p.rotation);
 }
 
 void FollowCamera::onStart() { apply(0); }
+
+void FollowCamera::onEnabled() {
+  rig_.reset();
+  apply(0);
+}
 
 void FollowCamera::onFrame() { apply(static_cast<float>(runtime().clock().frameTime)); }
 

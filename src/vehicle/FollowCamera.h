@@ -7,8 +7,9 @@ namespace ks {
 
 class CarController;
 
-/// Puts its object (a Camera) behind and above the target car and eases after it. Without a
-/// target it follows the player's car.
+/// Puts its object (a Camera) behind and above the target car and eases after it; or high
+/// above it looking straight down (north up); or, while the car reverses, in front of it
+/// looking back. Without a target it follows the player's car.
 class FollowCamera : public Script {
  public:
   Ref<CarController> target;
@@ -17,6 +18,9 @@ class FollowCamera : public Script {
   float lookHeight = 1.0f;
   float followRate = 6.0f;
   float turnRate = 4.0f;
+  float deadBand = 0;  ///< degrees the car may turn before the camera swings after it
+  bool topDown = false;
+  bool lookBackWhenReversing = false;
 
   /// Follows another car from now on (the camera jumps behind it).
   void setTarget(CarController* car);
@@ -24,6 +28,8 @@ class FollowCamera : public Script {
   CarController* followed() const;
 
   void onStart() override;
+  /// Switched on, the camera starts where it belongs, not where it was left.
+  void onEnabled() override;
   void onFrame() override;
 
   static void describe(ClassBuilder<FollowCamera>& c);

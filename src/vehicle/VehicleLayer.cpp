@@ -5,8 +5,11 @@
 
 #include "engine/Runtime.h"
 #include "physics/PhysicsSystem.h"
+#include "vehicle/BayCamera.h"
 #include "vehicle/CarController.h"
+#include "vehicle/CarLights.h"
 #include "vehicle/DriveControls.h"
+#include "vehicle/DriveReadout.h"
 #include "vehicle/FollowCamera.h"
 #include "vehicle/ParkingBay.h"
 #include "vehicle/PlayerCar.h"
@@ -41,6 +44,9 @@ void registerVehicleComponents(TypeRegistry& registry) {
   registerScript<CarController>(registry, "CarController");
   registerScript<DriveControls>(registry, "DriveControls");
   registerScript<FollowCamera>(registry, "FollowCamera");
+  registerScript<CarLights>(registry, "CarLights");
+  registerScript<BayCamera>(registry, "BayCamera");
+  registerScript<DriveReadout>(registry, "DriveReadout");
   registerType<Route>(registry, "Route", false);
   registerType<ParkingBay>(registry, "ParkingBay", false);
 }

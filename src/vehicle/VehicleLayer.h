@@ -14,7 +14,8 @@ class Entity;
 class Runtime;
 class TypeRegistry;
 
-/// Registers CarController, DriveControls, FollowCamera and Route.
+/// Registers the car package's components: CarController, CarLights, DriveControls,
+/// DriveReadout, FollowCamera, BayCamera, Route and ParkingBay.
 void registerVehicleComponents(TypeRegistry& registry);
 
 /// The vehicle package on a runtime: it holds the vehicles' descriptions, and before every

@@ -1,6 +1,7 @@
 // The final bay counts a car only once it stands inside the lines, turned along the bay and
 // stopped; a car put at rest in the bay counts at once.
 #include "mode1/Mode1Fixture.h"
+#include "vehicle/BayCamera.h"
 #include "vehicle/ParkingBay.h"
 
 namespace ks::test {
@@ -67,5 +68,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+class BayView : public Mode1Test, public ::testing::WithParamInterface<int> {};
+
+// Parked in any level's bay, the bay camera comes on with nothing solid between it and the car
+// (level 9's garage has walls on three sides and a roof).
+TEST_P(BayView, TheBayCameraSeesTheCarUnblocked) {
+  rt->prefs().setInt("Tutorial1", 1);
+  enterLevel(GetParam());
+  VehicleLayer::of(*rt)->teleport(tagged("ParkPoint"));
+  frames(3);
+  Entity& cam = at(car().path() + "/BayCam");
+  ASSERT_TRUE(cam.activeInScene());
+  auto* view = cam.get<BayCamera>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_GE(view->chosen(), 0);
+  PhysicsWorld& world = PhysicsSystem::of(*rt)->world();
+  BodyId carBody = PhysicsSystem::of(*rt)->bodyOf(car());
+  Vec3 target = car().position() + Vec3{0, view->lookHeight, 0};
+  for (auto [a, b] : {std::pair{cam.position(), target}, std::pair{target, cam.position()}}) {
+    auto hit = world.raycast(a, b);
+    EXPECT_TRUE(!hit || hit->body == carBody) << "something solid stands in the way";
+  }
+  // And it looks at the car.
+  EXPECT_GT(dot(cam.rotation().forward(), normalize(target - cam.position())), 0.99f);
+  if (GetParam() == 9) {
+    EXPECT_NE(view->chosen(), 0) << "the scene's own place is behind the garage's back wall";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, BayView, ::testing::Range(1, 11));
 
 }  // namespace ks::test

@@ -45,5 +45,36 @@ TEST(ChaseCamera, SwingsRoundBehindATurnedTargetTheShortWay) {
   EXPECT_NEAR(cam.pose().position.x, 50.0f, 1e-4f);  // snapped to the new target
 }
 
+TEST(ChaseCamera, ParkingViews) {
+  // Top-down: straight above, looking down with north up the screen.
+  ChaseCamera top;
+  top.topDown = true;
+  top.height = 19;
+  const CameraPose& t = top.update({3, 0, 4}, Quat::euler(0, 70, 0), 0.02f);
+  EXPECT_NEAR(t.position.x, 3.0f, 1e-4f);
+  EXPECT_NEAR(t.position.y, 19.0f, 1e-4f);
+  EXPECT_NEAR(t.rotation.forward().y, -1.0f, 1e-4f);
+  EXPECT_NEAR(t.rotation.up().z, 1.0f, 1e-4f);
+
+  // Rear view: in front of a reversing car, looking back over it; behind it otherwise.
+  ChaseCamera rear;
+  rear.lookBackWhenReversing = true;
+  rear.distance = 6;
+  const CameraPose& r = rear.update({0, 0, 0}, Quat{}, 0.02f, true);
+  EXPECT_NEAR(r.position.z, 6.0f, 1e-4f);
+  EXPECT_LT(r.rotation.forward().z, 0.0f);
+  for (int i = 0; i < 200; ++i) rear.update({0, 0, 0}, Quat{}, 0.02f, false);
+  EXPECT_NEAR(rear.pose().position.z, -6.0f, 0.05f);
+
+  // High chase: small turns of the car leave it where it is; a big one swings it round.
+  ChaseCamera high;
+  high.deadBand = 25;
+  high.update({0, 0, 0}, Quat{}, 0.02f);
+  for (int i = 0; i < 200; ++i) high.update({0, 0, 0}, Quat::euler(0, 20, 0), 0.02f);
+  EXPECT_NEAR(high.pose().position.x, 0.0f, 1e-3f);
+  for (int i = 0; i < 400; ++i) high.update({0, 0, 0}, Quat::euler(0, 90, 0), 0.02f);
+  EXPECT_LT(high.pose().position.x, -3.0f);  // swung round behind the car, which faces +X
+}
+
 }  // namespace
 }  // namespace ks

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneRuntimeFixture.h"
+#include "vehicle/CarLights.h"
 #include "vehicle/FollowCamera.h"
 
 namespace ks {
@@ -76,7 +77,7 @@ TEST_F(SceneDrive, CarValuesWheelsAndCameraFollowTheSimulation) {
   EXPECT_GT(cam.position().y, 1.5f);
 }
 
-TEST_F(SceneDrive, BrakingWhileReversingShowsReverseAndBrakeLights) {
+TEST_F(SceneDrive, BrakingWhileReversingLightsTheBrakeAndReversingLamps) {
   s.vehicle->holdInput(DriveInput{0, 1, 0, 0});
   s.frames(120);
   CarController& car = s.car();
@@ -85,7 +86,27 @@ TEST_F(SceneDrive, BrakingWhileReversingShowsReverseAndBrakeLights) {
   s.vehicle->holdInput(DriveInput{1, 0, 0, 0});  // the throttle brakes while reversing
   s.frames(6);
   EXPECT_GT(car.brakeInput(), 0.5f);
+  auto* lights = car.entity().get<CarLights>();
+  ASSERT_NE(lights, nullptr);
+  EXPECT_EQ(lights->brakeLamps(), 2u);
+  EXPECT_EQ(lights->reverseLamps(), 2u);
+  EXPECT_TRUE(lights->brakeLit());
+  EXPECT_TRUE(lights->reverseLit());
+  auto* brakeLamp = car.entity().findChild("BrakeLightL")->get<MeshRenderer>();
+  auto* reverseLamp = car.entity().findChild("ReverseLightR")->get<MeshRenderer>();
+  EXPECT_TRUE(brakeLamp->emissive);
+  EXPECT_TRUE(reverseLamp->emissive);
   EXPECT_TRUE(car.entity().findChild("BrakeLightL")->activeSelf());
+  EXPECT_TRUE(car.entity().findChild("ReverseLightR")->activeSelf());
+  // Stopped and driving forward again: the reversing lamps go dim, and so do the brake lamps
+  // once the pedal is off.
+  s.frames(120);
+  EXPECT_GE(car.driveDirection(), 1);
+  EXPECT_FALSE(lights->brakeLit());
+  EXPECT_FALSE(lights->reverseLit());
+  // The model's lamps sit over its tail lights: unlit, they are hidden again.
+  EXPECT_FALSE(car.entity().findChild("BrakeLightL")->activeSelf());
+  EXPECT_FALSE(car.entity().findChild("ReverseLightR")->activeSelf());
 }
 
 TEST_F(SceneDrive, TeleportPutsTheCarAtRestAtATarget) {

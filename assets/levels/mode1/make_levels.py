@@ -751,7 +751,9 @@ def level9():
     L.add({"name": "GarageRoof", "position": [r3(gx + 0.15), 2.45, r3(zg)],
            "scale": [r3(inner_l + 0.6), 0.12, r3(inner_w + 0.6)],
            "components": [{"type": "MeshRenderer", "mesh": "box", "texture": "concrete",
-                           "color": [0.7, 0.7, 0.72, 1], "static": True}]})
+                           "color": [0.7, 0.7, 0.72, 1], "static": True},
+                          # Solid, so that the bay camera sees it and never looks through it.
+                          {"type": "Collider", "shape": "box", "size": [1, 1, 1]}]})
     L.bay(gx, zg, -90, 3.0, 5.6, either_way=False)
     L.walls([(-5.5, -2), (-5.5, 46), (x_back + 2, 46), (x_back + 2, zg - 8)])
     L.cone_line(5.5, -1, 5.5, zg - 3.0, 3)

@@ -133,6 +133,22 @@ def tool_button(name, caption, call, y, icon):
                                                                   text(caption, 18, WHITE, True)]}]}
 
 
+def dashboard():
+    """Speed and gear at the bottom centre, between the drive controls."""
+    return {"name": "Dashboard",
+            "components": [rect((0.5, 1), (200, 62), (0, -24), (0.5, 1)),
+                           {"type": "Image", "color": DARK, "corner": 16},
+                           {"type": "DriveReadout", "speedText": "./Speed", "gearText": "./Gear/Letter"}],
+            "children": [
+                {"name": "Gear", "components": [rect((0, 0.5), (48, 48), (8, 0), (0, 0.5)),
+                                                {"type": "Image", "color": [0.2, 0.24, 0.34, 1], "corner": 10}],
+                 "children": [{"name": "Letter", "components": [rect(stretch=True), text("P", 32, GOLD, True)]}]},
+                {"name": "Speed", "components": [rect((0, 0.5), (76, 50), (62, 0), (0, 0.5)),
+                                                 text("0", 36, WHITE, True, "right")]},
+                label("Unit", "km/h", (1, 0.5), (54, 30), (-8, 2), (1, 0.5), size=18,
+                      color=[0.8, 0.85, 0.95, 1])]}
+
+
 def hud():
     return {"name": "HUD", "components": [rect(stretch=True)], "children": [
         {"name": "CoinBox", "components": [rect((0, 0), (190, 56), (20, TOP)),
@@ -150,6 +166,7 @@ def hud():
                                                 text("", 28, WHITE, True, "left")]}]},
         {"name": "Timer", "components": [rect((0.5, 0), (200, 50), (0, 10), (0.5, 0)),
                                           text("", 34, WHITE, True)]},
+        dashboard(),
         {"name": "Hint", "components": [rect((0.5, 0), (640, 40), (0, TOP + 4), (0.5, 0)),
                                          text("Pass the yellow checkpoints, then park in the blue bay",
                                               22, [1, 1, 1, 0.92])]},
@@ -312,7 +329,8 @@ def cars():
                             "failText": "/Canvas/FailPanel/Card/Text"}],
             "children": [{"name": "BayCam", "active": False, "position": [4.2, 3.1, -5.8],
                           "rotation": [17, -36, 0],
-                          "components": [{"type": "Camera", "fov": 55, "priority": 10}]}]})
+                          "components": [{"type": "Camera", "fov": 55, "priority": 10},
+                                         {"type": "BayCamera"}]}]})
     return out
 
 
@@ -323,7 +341,7 @@ def scene():
         "completePanel": "/Canvas/CompletePanel", "driveButtons": "/Canvas/DriveButtons",
         "Coin_Info_Panel": "/Canvas/CoinInfoPanel", "Controlss": "/Canvas/HUD/Controls",
         "Planee": "/Canvas/HUD/Hint", "Loadingg": "/Canvas/Loading", "adLoading": "/Canvas/AdLoading",
-        "cameras": ["/DriveCam", "/TopCam"],
+        "cameras": ["/DriveCam", "/HighCam", "/TopCam", "/RearCam"],
         "Skyboxes": ["noon", "dusk", "dawn"],
         "TimeDisplay": "/Canvas/HUD/Timer",
         "star1": "/Canvas/CompletePanel/Card/Star1", "star2": "/Canvas/CompletePanel/Card/Star2",
@@ -353,9 +371,20 @@ def scene():
         {"name": "DriveCam", "position": [0, 2.6, -6.5], "components": [
             {"type": "Camera", "fov": 62, "priority": 1},
             {"type": "FollowCamera", "distance": 6.8, "height": 2.8, "lookHeight": 1.0}]},
-        {"name": "TopCam", "active": False, "position": [0, 9, -9], "components": [
+        # The camera button's views for parking: a high chase that lets the car turn a good
+        # way before it swings after it, straight down with north up, and a chase that looks
+        # back over the car while it reverses.
+        {"name": "HighCam", "active": False, "position": [0, 9, -9], "components": [
             {"type": "Camera", "fov": 58, "priority": 1},
-            {"type": "FollowCamera", "distance": 9.5, "height": 8.5, "lookHeight": 0.2, "turnRate": 2.5}]},
+            {"type": "FollowCamera", "distance": 9.5, "height": 8.5, "lookHeight": 0.2, "turnRate": 1.2,
+             "deadBand": 25}]},
+        {"name": "TopCam", "active": False, "position": [0, 20, 0], "components": [
+            {"type": "Camera", "fov": 50, "priority": 1},
+            {"type": "FollowCamera", "height": 19, "followRate": 4, "topDown": True}]},
+        {"name": "RearCam", "active": False, "position": [0, 2.6, -6.5], "components": [
+            {"type": "Camera", "fov": 62, "priority": 1},
+            {"type": "FollowCamera", "distance": 6.2, "height": 3.0, "lookHeight": 0.6, "turnRate": 3.0,
+             "lookBackWhenReversing": True}]},
         {"name": "Music", "children": [
             {"name": "Track1", "active": False, "components": [
                 {"type": "AudioSource", "clip": "music2", "loop": True, "playOnStart": True, "volume": 0.55}]},

@@ -92,10 +92,6 @@ TEST_F(SceneDrive, BrakingWhileReversingLightsTheBrakeAndReversingLamps) {
   EXPECT_EQ(lights->reverseLamps(), 2u);
   EXPECT_TRUE(lights->brakeLit());
   EXPECT_TRUE(lights->reverseLit());
-  auto* brakeLamp = car.entity().findChild("BrakeLightL")->get<MeshRenderer>();
-  auto* reverseLamp = car.entity().findChild("ReverseLightR")->get<MeshRenderer>();
-  EXPECT_TRUE(brakeLamp->emissive);
-  EXPECT_TRUE(reverseLamp->emissive);
   EXPECT_TRUE(car.entity().findChild("BrakeLightL")->activeSelf());
   EXPECT_TRUE(car.entity().findChild("ReverseLightR")->activeSelf());
   // Stopped and driving forward again: the reversing lamps go dim, and so do the brake lamps

@@ -15,6 +15,7 @@ void CheckpointController::onStart() {
   }
   GamePlay::isCheck = false;
   SetPositions();
+  restored_ = true;
 }
 
 void CheckpointController::SetPositions() {
@@ -29,6 +30,13 @@ void CheckpointController::SetPositions() {
 
 void CheckpointController::onZoneEntered(Entity& zone) {
   if (zone.tag() != "checkpoint") return;
+  // A car put back at a gate stands inside it: that gate was paid for already, and only a gate
+  // entered anew earns the next continue.
+  const Vec3 d = zone.position() - Pos;
+  if (restored_ && d.x * d.x + d.y * d.y + d.z * d.z < 0.25f) {
+    zone.setActive(false);
+    return;
+  }
   isCheckpoint = true;
   if (checkpointSound) checkpointSound->playOneShot();
   Pos = zone.position();

@@ -17,7 +17,10 @@ class CheckpointController : public Script {
   Ref<Entity> msg;                   ///< checkpoint-reached message, shown for 2 s
   Ref<AudioSource> checkpointSound;  ///< played when a gate is entered
 
-  void onCreate() override { isCheckpoint = false; }
+  void onCreate() override {
+    isCheckpoint = false;
+    restored_ = false;
+  }
   void onStart() override;
   void onZoneEntered(Entity& zone) override;
   /// Puts the car at the saved pose.
@@ -26,6 +29,9 @@ class CheckpointController : public Script {
   Sequence loadMsg();
 
   static void describe(ClassBuilder<CheckpointController>& c);
+
+ private:
+  bool restored_ = false;  ///< this load put the car back at a saved gate
 };
 
 }  // namespace ks

@@ -33,12 +33,12 @@ GameSystems::~GameSystems() {
   physics.reset();
 }
 
-GameSystems installSystems(Runtime& rt, bool withSound) {
+GameSystems installSystems(Runtime& rt, bool withSound, bool heard) {
   GameSystems s;
   s.physics = installPhysics(rt);
   s.vehicle = installVehicle(rt);  // after the physics it drives
   s.vehicles = std::make_unique<VehiclePrefabs>(rt);
-  if (withSound) s.audio = installAudio(rt, rt.headless());
+  if (withSound) s.audio = installAudio(rt, rt.headless() && !heard);
   return s;
 }
 

@@ -33,7 +33,9 @@ struct GameSystems {
 };
 
 /// Adds the systems to `rt`; keep the result while `rt` runs and release it first. Throws
-/// LoadError when a vehicle's description or model is bad.
-GameSystems installSystems(Runtime& rt, bool withSound);
+/// LoadError when a vehicle's description or model is bad. With sound, a headless runtime only
+/// times its clips unless `heard` asks for the sound device (a scenario played in a window runs
+/// on the fixed frame time but is listened to).
+GameSystems installSystems(Runtime& rt, bool withSound, bool heard = false);
 
 }  // namespace ks

@@ -66,7 +66,7 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   registerAllTypes(rt_->types());
   layers_ = std::make_unique<Layers>();
   try {
-    layers_->systems = installSystems(*rt_, true);  // reads the vehicle descriptions
+    layers_->systems = installSystems(*rt_, true, !cl.headless);  // reads the vehicle descriptions
   } catch (const std::exception& e) {
     error = e.what();
     return false;

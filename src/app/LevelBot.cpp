@@ -124,11 +124,15 @@ int runParkingBot(Runtime& rt, const ParkingMode& mode, const std::vector<int>& 
     }
     if (!everyCar) {
       // One drive with the car the game picks, reported as the mode-1 bot always has.
+      // What this drive earned, whatever the store held before (a level completed earlier
+      // is still driven and credited again).
+      const int before = rt.prefs().getInt(mode.coinKey);
       std::string why = enterWithCar(rt, mode, n, 0);
       Drive d = why.empty() ? driveLevel(rt, mode, n) : Drive{why, 0};
+      const int after = rt.prefs().getInt(mode.coinKey);
       if (d.why.empty())
-        std::printf("level %d: completed in %.1f s of game time, coins %d\n", n, d.seconds,
-                    rt.prefs().getInt(mode.coinKey));
+        std::printf("level %d: completed in %.1f s of game time, %d coins credited, balance %d\n",
+                    n, d.seconds, after - before, after);
       else
         std::printf("level %d: FAILED: %s\n", n, d.why.c_str());
       failed += d.why.empty() ? 0 : 1;

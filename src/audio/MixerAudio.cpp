@@ -16,6 +16,9 @@ namespace {
 constexpr int kStartChannels = 32;
 constexpr int kMaxChannels = 256;
 constexpr int kChunkFrames = 1024;
+// Every channel plays at this share of its volume, so that the sounds a scene plays at once
+// (music, engine, a click or two, stacked typing ticks) sum below full scale instead of clipping.
+constexpr float kHeadroom = 0.45f;
 
 /// A mono 16-bit clip as an in-memory WAV file, so SDL_mixer converts it to the device format.
 std::vector<uint8_t> wavBytes(const AudioClip& clip) {
@@ -160,7 +163,7 @@ void MixerAudio::applyVolume(int ch) {
   const ChannelUse& use = channels_[static_cast<size_t>(ch)];
   const auto it = sources_.find(use.source);
   const float sourceVolume = it != sources_.end() ? it->second.volume : 0.0f;
-  const float v = use.clipGain * sourceVolume * use.shotVolume * listenerVolume_;
+  const float v = use.clipGain * sourceVolume * use.shotVolume * listenerVolume_ * kHeadroom;
   Mix_Volume(ch, static_cast<int>(std::lround(saneVolume(v) * MIX_MAX_VOLUME)));
 }
 

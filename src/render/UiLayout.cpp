@@ -151,6 +151,9 @@ void UiLayout::visit(Entity& e, const Rect& parent, Effects fx, Button* owner, U
     u.color = t->color;
     u.color.a *= fx.alpha;
     u.bold = t->bold;
+    u.shadow = t->shadow;
+    u.shadow.a *= fx.alpha;
+    u.shadowOffset = {2 * s_ * fx.scale, 2 * s_ * fx.scale};
     u.align = alignOf(t->align);
     u.valign = VAlign::Centre;
     out.items.push_back(std::move(u));

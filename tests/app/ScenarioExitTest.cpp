@@ -143,4 +143,35 @@ TEST(ExitStatus, InactiveNeedsAPathThatNamesSomething) {
   }
 }
 
+TEST(BotReport, ALevelAlreadyCompleteIsReportedAsDrivenAgain) {
+  // The second run finds lvl1 stored: it still reports the drive and the coins it credited.
+  auto dir = std::filesystem::temp_directory_path() / "ks-bot-report";
+  std::filesystem::remove_all(dir);
+  const std::string args = "--headless --data-dir " + dir.string() + " --bot 1";
+  RunResult first = runKerbside(args), second = runKerbside(args);
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_EQ(second.status, 0) << second.output;
+  int t1 = 0, c1 = 0, b1 = 0, t2 = 0, c2 = 0, b2 = 0;
+  auto read = [](const std::string& out, int& tenths, int& credited, int& balance) {
+    size_t at = out.find("level 1: completed in ");
+    if (at == std::string::npos) return false;
+    double s = 0;
+    if (std::sscanf(out.c_str() + at,
+                    "level 1: completed in %lf s of game time, %d coins credited, balance %d", &s,
+                    &credited, &balance) != 3)
+      return false;
+    tenths = int(s * 10 + 0.5);
+    return true;
+  };
+  ASSERT_TRUE(read(first.output, t1, c1, b1)) << first.output;
+  ASSERT_TRUE(read(second.output, t2, c2, b2)) << second.output;
+  EXPECT_GT(c1, 0);
+  EXPECT_EQ(b1, c1);
+  EXPECT_EQ(c2, c1) << "the same drive credits the same coins";
+  EXPECT_EQ(b2, b1 + c2);
+  EXPECT_EQ(t2, t1) << "the drive takes as long as the first time";
+  EXPECT_GT(t2, 60) << "the time runs to the award, not to a key already stored";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "render/CameraMatrices.h"
 #include "render/PngFile.h"
@@ -162,6 +165,41 @@ TEST_F(WindowProgramTest, ClickIsRefusedHeadless) {
   std::string out;
   EXPECT_EQ(run("--headless --scenario " + (dir_ / "headless.scn").string(), out), 2) << out;
   EXPECT_NE(out.find("only in a windowed run"), std::string::npos) << out;
+}
+
+TEST_F(WindowProgramTest, MainMenuSoundPlaysWithHeadroomInAWindowedScenario) {
+  // SDL's disk driver writes what the mixer sends to the device: 16-bit stereo samples. A
+  // fresh install opens on the consent story, which types with ticking keys over the music.
+  const fs::path raw = dir_ / "menu.raw";
+  std::ofstream(dir_ / "menu.scn") << "scene MainMenu\nrun 3\n";
+  std::string out;
+  std::string cmd = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() + " " +
+                    std::string(KERBSIDE_BINARY) + " --data-dir " + (dir_ / "data").string() +
+                    " --scenario " + (dir_ / "menu.scn").string() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ASSERT_EQ(pclose(p), 0) << out;
+  EXPECT_EQ(out.find("headless run"), std::string::npos) << out;
+
+  std::ifstream f(raw, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t samples = bytes.size() / 2;
+  ASSERT_GT(samples, size_t(2 * 22050 * 2)) << "at least two seconds of stereo sound";
+  int peak = 0;
+  size_t atFullScale = 0;
+  for (size_t i = 0; i < samples; ++i) {
+    int16_t v;
+    std::memcpy(&v, bytes.data() + 2 * i, 2);
+    const int a = std::abs(int(v));
+    peak = std::max(peak, a);
+    if (a >= 32767) ++atFullScale;
+  }
+  EXPECT_EQ(atFullScale, 0u) << "samples clipped at full scale";
+  EXPECT_LT(peak, 29000) << "no headroom left";
+  EXPECT_GT(peak, 1500) << "the music and the typing are heard";
 }
 
 }  // namespace

@@ -374,6 +374,70 @@ def check_level(level):
     return problems, worst[0]
 
 
+# ---- coins along the route -------------------------------------------------------------------
+
+COIN_VALUE = 10          # what a coin picked up credits
+SECOND_CAR_PRICE = 1500  # the showroom's second car
+COIN_SPACING = 1.8      # metres between coins of a row
+COIN_CLEAR = 1.25       # what a coin keeps from every failure skin (its pick-up sphere is 0.8 m)
+RISK_OFFSET = 1.9       # how far a risky coin sits beside the route
+RISK_EVERY = 3          # every so many coins of a row, one beside it
+BAY_KEEP = 6.0          # no row coins this close to the bay: the approach stays clear
+START_KEEP = 4.0        # nor right at the spawn
+CHECK_KEEP = 3.3        # nor where a continue puts the car down
+
+
+def coin_gap(level, x, z):
+    """Distance from a coin at (x, z) to the nearest failure skin."""
+    best = 1e9
+    for b in level.boxes:
+        best = min(best, point_rect_distance((x, z), b))
+    for (cx, cz, r) in level.circles:
+        best = min(best, math.hypot(x - cx, z - cz) - r)
+    return best
+
+
+def coin_rows(level):
+    """Rows of coins along the route, so that a level driven once pays its way to the second car,
+    with now and then one a little off the line for a driver who dares. Coins keep clear of the
+    failure skins, of one another and of the bay's approach."""
+    bay = level.route[-1]
+    placed = [(c["position"][0], c["position"][2]) for c in level.children
+              if c.get("prefab") == "prefabs/parking-coin"]
+
+    def free(x, z):
+        return (coin_gap(level, x, z) >= COIN_CLEAR
+                and math.hypot(x - bay[0], z - bay[1]) >= BAY_KEEP
+                and math.hypot(x, z) >= START_KEEP
+                and all(math.hypot(x - cx, z - cz) >= CHECK_KEEP for (_, cx, cz, _) in level.checks)
+                and all(math.hypot(x - px, z - pz) >= COIN_SPACING * 0.8 for px, pz in placed))
+
+    ahead = COIN_SPACING  # how far along the route the next coin is due
+    n = 0
+    for a, b in zip(level.route, level.route[1:]):
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        length = math.hypot(dx, dz)
+        if length < 1e-6:
+            continue
+        ux, uz = dx / length, dz / length
+        t = ahead
+        while t <= length:
+            x, z = a[0] + ux * t, a[1] + uz * t
+            if free(x, z):
+                level.coin(x, z)
+                placed.append((x, z))
+                n += 1
+                if n % RISK_EVERY == 0:
+                    for side in (1, -1):
+                        rx, rz = x + uz * RISK_OFFSET * side, z - ux * RISK_OFFSET * side
+                        if free(rx, rz):
+                            level.coin(rx, rz)
+                            placed.append((rx, rz))
+                            break
+            t += COIN_SPACING
+        ahead = t - length
+
+
 # ---- the ten levels ------------------------------------------------------------------------------
 
 PARKED = [[0.75, 0.12, 0.12, 1], [0.15, 0.3, 0.7, 1], [0.9, 0.9, 0.92, 1], [0.2, 0.2, 0.22, 1],
@@ -831,8 +895,11 @@ def main():
         return
     only_check = "--check" in sys.argv
     failed = False
+    total_coins = 0
     for make in LEVELS:
         L = make()
+        coin_rows(L)
+        total_coins += L.counts.get("coin", 0)
         problems, clearance = check_level(L)
         status = "ok" if not problems else "FAIL"
         print(f"level {L.number:2d} {status}: {L.title}; closest pass {clearance:.2f} m; "
@@ -844,6 +911,13 @@ def main():
             with open(os.path.join(HERE, f"level{L.number:02d}.json"), "w") as f:
                 json.dump(L.to_json(), f, indent=1)
                 f.write("\n")
+    # The levels played once pay for the second car (1,500 coins, 10 a coin) with some to spare.
+    if total_coins * COIN_VALUE < SECOND_CAR_PRICE:
+        print(f"the ten levels carry {total_coins} coins, {total_coins * COIN_VALUE} in all: "
+              f"less than the second car's {SECOND_CAR_PRICE}")
+        failed = True
+    else:
+        print(f"{total_coins} coins in the ten levels, {total_coins * COIN_VALUE} in all")
     sys.exit(1 if failed else 0)
 
 

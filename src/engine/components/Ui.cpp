@@ -23,7 +23,8 @@ void Text::describe(ClassBuilder<Text>& c) {
       .field("color", &Text::color)
       .field("size", &Text::size)
       .field("align", &Text::align)
-      .field("bold", &Text::bold);
+      .field("bold", &Text::bold)
+      .field("shadow", &Text::shadow);
 }
 
 void Image::describe(ClassBuilder<Image>& c) {

@@ -36,6 +36,7 @@ class Text : public Component {
   float size = 28;
   std::string align = "center";  ///< left, center, right
   bool bold = false;
+  Color shadow{0, 0, 0, 0};  ///< a copy drawn 2 units down and right behind it; alpha 0 for none
   void set(const std::string& t) { text = t; }
   static void describe(ClassBuilder<Text>& c);
 };

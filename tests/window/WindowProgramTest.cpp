@@ -167,32 +167,40 @@ TEST_F(WindowProgramTest, ClickIsRefusedHeadless) {
   EXPECT_NE(out.find("only in a windowed run"), std::string::npos) << out;
 }
 
-TEST_F(WindowProgramTest, MainMenuSoundPlaysWithHeadroomInAWindowedScenario) {
-  // SDL's disk driver writes what the mixer sends to the device: 16-bit stereo samples. A
-  // fresh install opens on the consent story, which types with ticking keys over the music.
-  const fs::path raw = dir_ / "menu.raw";
-  std::ofstream(dir_ / "menu.scn") << "scene MainMenu\nrun 3\n";
-  std::string out;
+/// Runs kerbside with SDL's disk audio driver writing the device's sound (16-bit stereo) to
+/// `raw`; returns the exit status, output in `out`.
+int runHeard(const std::string& args, const fs::path& raw, const fs::path& data, std::string& out) {
   std::string cmd = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() + " " +
-                    std::string(KERBSIDE_BINARY) + " --data-dir " + (dir_ / "data").string() +
-                    " --scenario " + (dir_ / "menu.scn").string() + " 2>&1";
+                    std::string(KERBSIDE_BINARY) + " --data-dir " + data.string() + " " + args +
+                    " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
+  if (!p) return -1;
   char buf[4096];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ASSERT_EQ(pclose(p), 0) << out;
-  EXPECT_EQ(out.find("headless run"), std::string::npos) << out;
+  int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
+std::vector<int16_t> samplesOf(const fs::path& raw) {
   std::ifstream f(raw, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const size_t samples = bytes.size() / 2;
-  ASSERT_GT(samples, size_t(2 * 22050 * 2)) << "at least two seconds of stereo sound";
+  std::vector<int16_t> out(bytes.size() / 2);
+  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 2);
+  return out;
+}
+
+TEST_F(WindowProgramTest, MainMenuSoundPlaysWithHeadroom) {
+  // A fresh install opens on the consent story, which types with ticking keys over the music;
+  // three seconds of it as the player hears it.
+  const fs::path raw = dir_ / "menu.raw";
+  std::string out;
+  ASSERT_EQ(runHeard("--scene MainMenu --seconds 3", raw, dir_ / "data", out), 0) << out;
+  std::vector<int16_t> samples = samplesOf(raw);
+  ASSERT_GT(samples.size(), size_t(2 * 22050 * 2)) << "at least two seconds of stereo sound";
   int peak = 0;
   size_t atFullScale = 0;
-  for (size_t i = 0; i < samples; ++i) {
-    int16_t v;
-    std::memcpy(&v, bytes.data() + 2 * i, 2);
+  for (int16_t v : samples) {
     const int a = std::abs(int(v));
     peak = std::max(peak, a);
     if (a >= 32767) ++atFullScale;
@@ -200,6 +208,19 @@ TEST_F(WindowProgramTest, MainMenuSoundPlaysWithHeadroomInAWindowedScenario) {
   EXPECT_EQ(atFullScale, 0u) << "samples clipped at full scale";
   EXPECT_LT(peak, 29000) << "no headroom left";
   EXPECT_GT(peak, 1500) << "the music and the typing are heard";
+}
+
+TEST_F(WindowProgramTest, AWindowedScenarioPlaysRealSound) {
+  const fs::path raw = dir_ / "scenario.raw";
+  std::ofstream(dir_ / "menu.scn") << "scene MainMenu\nrun 1\n";
+  std::string out;
+  ASSERT_EQ(runHeard("--scenario " + (dir_ / "menu.scn").string(), raw, dir_ / "data", out), 0)
+      << out;
+  EXPECT_EQ(out.find("headless run"), std::string::npos) << out;
+  std::vector<int16_t> samples = samplesOf(raw);
+  int peak = 0;
+  for (int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
+  EXPECT_GT(peak, 1500) << samples.size() << " samples written";
 }
 
 }  // namespace

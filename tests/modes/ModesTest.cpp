@@ -16,11 +16,14 @@
 #include "game/levels/parking/ParkPointG2.h"
 #include "game/levels/parking/ParkPointG3.h"
 #include "game/levels/parking/ParkingFlow.h"
+#include "game/levels/parking/Parkingg.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu0.h"
 #include "game/selection/LevelSelection2.h"
+#include "vehicle/Autopilot.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlLayout.h"
+#include "vehicle/VehicleLayer.h"
 
 namespace ks::test {
 
@@ -154,6 +157,37 @@ TEST_F(ModesTest, BaysOfModes2And3ForgetTheCarWhenItLeaves) {
     EXPECT_TRUE(*c.flag) << c.scene;
     rt->zoneCall(*bay, *car, false);
     EXPECT_FALSE(*c.flag) << c.scene;
+  }
+}
+
+TEST_F(ModesTest, TheFirstJumpIsFlownNotRolledAcross) {
+  // Level 15: a kicker rising to 1.6 m ends at z = 37, a 3.1 m gap over the pit, a landing
+  // 0.25 m lower. The car leaves the lip fast and stays above the landing's height until it
+  // is over the landing, with every car.
+  for (int car = 1; car <= 4; ++car) {
+    LevelSelection2::LevelNo = 15;
+    bool drawn = false;
+    for (unsigned seed = 1; seed < 100 && !drawn; ++seed) {
+      rt->seed(seed);
+      enter("EasyStuntMode2");
+      drawn = rt->findComponent<GamePlay2>()->carcolor + 1 == car;
+    }
+    ASSERT_TRUE(drawn);
+    auto* gp = rt->findComponent<GamePlay2>();
+    VehicleLayer* layer = VehicleLayer::of(*rt);
+    ASSERT_EQ(layer->autopilot().start(*rt), "");
+    layer->setAutopilotActive(true);
+    float lowest = 1e9f, lipSpeed = 0;
+    for (int i = 0; i < 60 * 12; ++i) {
+      frames(1);
+      Vec3 p = gp->playerTag->position();
+      if (p.z > 36.5 && p.z < 37.5) lipSpeed = std::max(lipSpeed, gp->carController->speed());
+      if (p.z > 37.0 && p.z < 40.1) lowest = std::min(lowest, p.y);
+    }
+    layer->setAutopilotActive(false);
+    EXPECT_GT(lipSpeed, 40.0f) << "car " << car;
+    EXPECT_GT(lowest, 1.1f) << "car " << car << " dropped into the gap";
+    EXPECT_EQ(Parkingg::counterr, 0) << "car " << car;
   }
 }
 

@@ -42,14 +42,15 @@ class Run:
         x1, z1 = self._ahead(length)
         s = self.c.ramp(self.x, self.z, self.h, x1, z1, self.h + rise, width)
         if pit:
-            # Under the part of the ramp high enough for a drop to hurt.
+            # Under the part of the ramp high enough for a drop to hurt (and too high for the
+            # car climbing it to brush the pit with its front).
             lo = min(self.h, self.h + rise)
             hi = max(self.h, self.h + rise)
-            if hi > 1.0:
-                t0 = max(0.0, (1.0 - lo) / (hi - lo)) if hi > lo else 0.0
+            if hi > 1.2:
+                t0 = max(0.0, (1.2 - lo) / (hi - lo)) if hi > lo else 0.0
                 if rise < 0:
                     t0 = 0.0
-                    t1 = min(1.0, (self.h - 1.0) / (-rise))
+                    t1 = min(1.0, (self.h - 1.2) / (-rise))
                 else:
                     t1 = 1.0
                 ax, az = self.x + (x1 - self.x) * t0, self.z + (z1 - self.z) * t0
@@ -93,7 +94,7 @@ class Run:
                            y=self.h)
         return self
 
-    def jump(self, run_up, rise, gap, landing, width=7.0, speed=46):
+    def jump(self, run_up, rise, gap, landing, width=7.0, speed=48):
         """A kicker ramp of `run_up` metres rising `rise`, a gap, and a landing deck a little
         lower than the lip."""
         self.ramp(run_up, rise, width, speed=speed)
@@ -260,8 +261,8 @@ def level15():
     c = Course(15, "The first jump", "stunt")
     r = Run(c)
     c.wp(0, 0, speed=30)
-    r.ground(30, speed=46)
-    r.jump(7, 1.3, 2.6, 20, width=8)
+    r.ground(30, speed=48)
+    r.jump(7, 1.6, 3.1, 20, width=8)
     r.ramp_to(10, 0, width=8, speed=20)
     r.ground(10, speed=16)
     r.park(10)
@@ -305,11 +306,11 @@ def level17():
     c = Course(17, "Two jumps", "stunt")
     r = Run(c)
     c.wp(0, 0, speed=30)
-    r.ground(30, speed=46)
-    r.jump(7, 1.3, 2.6, 18, width=8)
+    r.ground(30, speed=48)
+    r.jump(7, 1.6, 3.1, 18, width=8)
     r.ramp_to(10, 0, width=8, speed=24)
-    r.ground(24, speed=46)
-    r.jump(7, 1.3, 2.8, 20, width=8)
+    r.ground(24, speed=48)
+    r.jump(7, 1.6, 3.1, 20, width=8)
     r.ramp_to(10, 0, width=8, speed=20)
     r.ground(8, speed=16)
     r.park(10)
@@ -380,8 +381,8 @@ def level20():
     c = Course(20, "The final stunt", "stunt")
     r = Run(c)
     c.wp(0, 0, speed=30)
-    r.ground(30, speed=46)
-    r.jump(7, 1.3, 2.6, 16, width=8)
+    r.ground(30, speed=48)
+    r.jump(7, 1.6, 3.1, 16, width=8)
     r.ramp_to(10, 2.0, width=7, speed=16)
     r.beam(24, width=3.2, speed=12)
     r.deck(6, width=7)

@@ -19,6 +19,7 @@
 
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
+#include "game/cosmetics/TimerTest.h"
 #include "game/levels/route/GamePlay.h"
 #include "game/menus/MainMenu.h"
 #include "physics/PhysicsSystem.h"
@@ -63,6 +64,8 @@ struct LevelRig {
     for (int i = 0; i < 50; ++i) rt->frame(kStep);  // under way
   }
   void restart() {
+    // The level time would run out over a long measurement: wind it back with the car.
+    if (TimerTest* t = rt->findComponent<TimerTest>()) t->timer = 150;
     car->place({0, 0, 0}, Quat{});
     for (int i = 0; i < 25; ++i) rt->frame(kStep);
   }

@@ -215,7 +215,7 @@ def shell(i, x, z):
         e = math.radians(-30 + 60 * ((k * 5) % 4) / 3)
         sparks.append(mesh(f"Spark{k}", "sphere",
                            [r3(math.cos(a) * math.cos(e)), r3(math.sin(e) + 0.2), r3(math.sin(a) * math.cos(e))],
-                           [0.45, 0.45, 0.45], SPARK_COLOURS[(i + k) % 4], emissive=True, static=False))
+                           [1.0, 1.0, 1.0], SPARK_COLOURS[(i + k) % 4], emissive=True, static=False))
     return {"name": f"Shell{i + 1}", "active": False, "position": [x, 0, z],
             "components": [{"type": "EffectMotion", "kind": "fireworks", "loop": True, "duration": 2.2,
                             "speed": 7.5, "gravity": 3.0, "rise": 13 + 2 * i, "delay": 0.35 * i}],

@@ -17,7 +17,7 @@ class PhysicsWorld;
 /// and sets the "engine" sound's rev (its lamps are CarLights').
 class CarController : public Script {
  public:
-  int carNumber = 1;       ///< 1..4
+  int carNumber = 1;       ///< 1..4 a car, 5 the bus
   bool canControl = true;  ///< off: input ignored, the car holds itself with the handbrake
   bool engineRunning = true;
   /// The level's speed limits, km/h (0: the car's own top speed). Parking levels keep to a
@@ -47,6 +47,7 @@ class CarController : public Script {
   DriveInput& input();
   /// The simulated car (null before the object was first active or without physics).
   CarModel* model() { return model_.get(); }
+  const CarModel* model() const { return model_.get(); }
   /// Puts the car at rest at a pose (a respawn); the object moves with it.
   void place(const Vec3& position, const Quat& rotation);
 

@@ -9,7 +9,7 @@ namespace {
 constexpr float kPressed = 0.05f;
 }
 
-Gearbox::Output Gearbox::update(const DriveInput& in, float forwardSpeed, bool engineOn, float dt) {
+Gearbox::Output Gearbox::update(const DriveInput& in, float forwardSpeed, bool engineOn, float) {
   engineOn_ = engineOn;
   Output out;
   bool throttle = in.throttle > kPressed, brake = in.brake > kPressed;
@@ -19,18 +19,11 @@ Gearbox::Output Gearbox::update(const DriveInput& in, float forwardSpeed, bool e
   bool go = reverse_ ? brake : throttle;
   bool other = reverse_ ? throttle : brake;
   bool fresh = other && !otherWasDown_;
-  if (stopped && other && !go && engineOn) {
-    // Pressed afresh at rest, or held on past the stop for a moment: turn round. Holding the
-    // brake through a stop therefore never backs the car away at once.
-    if (fresh || otherHeldAtRest_ >= kSwitchHold) {
-      reverse_ = !reverse_;
-      otherHeldAtRest_ = 0;
-      std::swap(go, other);
-    } else {
-      otherHeldAtRest_ += dt;
-    }
-  } else {
-    otherHeldAtRest_ = 0;
+  // Pressed afresh at rest: turn round. A pedal held through the stop keeps braking for as
+  // long as it is held, so the car stands (brake lights on) and never backs away by itself.
+  if (stopped && other && !go && engineOn && fresh) {
+    reverse_ = !reverse_;
+    std::swap(go, other);
   }
   otherWasDown_ = other;
 
@@ -65,7 +58,6 @@ void Gearbox::reset() {
   reverse_ = false;
   holding_ = false;
   otherWasDown_ = false;
-  otherHeldAtRest_ = 0;
   gear_ = 1;
   revs_ = 0;
 }

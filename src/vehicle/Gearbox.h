@@ -6,9 +6,9 @@ namespace ks {
 /// Automatic gearbox with drive and reverse, as a phone driving game has it: in drive the
 /// throttle pulls and the brake brakes; in reverse the brake pedal drives backwards and the
 /// throttle brakes. The direction changes only at a standstill and only on purpose: the other
-/// pedal pressed afresh at rest, or held on at rest for `kSwitchHold` seconds after braking the
-/// car to a stop. A car at rest with no pedal pulling is held (the automatic hold), so it never
-/// rolls off on its own. Forward gears follow the speed.
+/// pedal let go and pressed afresh at rest (a pedal held through the stop goes on braking). A
+/// car at rest with no pedal pulling is held (the automatic hold), so it never rolls off on its
+/// own. Forward gears follow the speed.
 class Gearbox {
  public:
   /// What the pedals ask of the car after the gearbox has read them.
@@ -20,7 +20,6 @@ class Gearbox {
 
   static constexpr float kStandstill = 0.5f;  ///< m/s under which the car counts as stopped.
   static constexpr float kHoldSpeed = 0.35f;  ///< m/s under which an idle car is held.
-  static constexpr float kSwitchHold = 0.5f;  ///< s the other pedal is held at rest to turn round.
   static constexpr int kForwardGears = 5;
 
   explicit Gearbox(float topSpeedKmh = 110) : topSpeedKmh_(topSpeedKmh) {}
@@ -43,7 +42,6 @@ class Gearbox {
   bool engineOn_ = true;
   bool holding_ = false;
   bool otherWasDown_ = false;  // the pedal against the engaged direction, last step
-  float otherHeldAtRest_ = 0;  // how long it has been held with the car stopped
   int gear_ = 1;
   float revs_ = 0;
 };

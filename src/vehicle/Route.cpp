@@ -30,9 +30,13 @@ bool FieldCodec<Waypoint>::read(Waypoint& out, const Json& j, LoadContext& ctx,
     err = "radius: " + e;
     return false;
   }
+  if (j.contains("halt") && !FieldCodec<float>::read(out.halt, j["halt"], ctx, field, e)) {
+    err = "halt: " + e;
+    return false;
+  }
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
-    if (k != "position" && k != "reverse" && k != "speed" && k != "radius") {
+    if (k != "position" && k != "reverse" && k != "speed" && k != "radius" && k != "halt") {
       err = "unknown waypoint key '" + k + "'";
       return false;
     }
@@ -41,12 +45,17 @@ bool FieldCodec<Waypoint>::read(Waypoint& out, const Json& j, LoadContext& ctx,
     err = "speed and radius must be above 0";
     return false;
   }
+  if (!(out.halt >= 0)) {
+    err = "halt must be 0 or more seconds";
+    return false;
+  }
   return true;
 }
 
 std::string FieldCodec<Waypoint>::show(const Waypoint& w) {
   return "(" + FieldCodec<Vec3>::show(w.position) + (w.reverse ? " reverse" : "") + " " +
-         formatFloat(w.speed) + "km/h r" + formatFloat(w.radius) + ")";
+         formatFloat(w.speed) + "km/h r" + formatFloat(w.radius) +
+         (w.halt > 0 ? " halt " + formatFloat(w.halt) + "s" : "") + ")";
 }
 
 void Route::describe(ClassBuilder<Route>& c) { c.field("waypoints", &Route::waypoints); }

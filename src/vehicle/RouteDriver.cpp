@@ -44,7 +44,7 @@ const char* RouteDriver::describe(RouteOutcome o) {
 
 bool RouteDriver::isStop(int i) const {
   int last = static_cast<int>(route_.size()) - 1;
-  return i >= last || route_[i + 1].reverse != route_[i].reverse;
+  return i >= last || route_[i + 1].reverse != route_[i].reverse || route_[i].halt > 0;
 }
 
 int RouteDriver::stopIndex() const {
@@ -137,6 +137,11 @@ DriveInput RouteDriver::update(const RouteCarState& car, float dt) {
     const Waypoint& w = route_[target_];
     bool inside = length(flat(car.position - w.position)) <= w.radius;
     if (!inside || std::abs(v) > kStopped) break;
+    if (halted_ < w.halt) {
+      halted_ += dt;
+      return hold;
+    }
+    halted_ = 0;
     if (target_ == static_cast<int>(route_.size()) - 1) {
       outcome_ = RouteOutcome::Reached;
       return hold;

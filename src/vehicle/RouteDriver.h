@@ -38,7 +38,7 @@ struct RouteDriverSettings {
 /// player has (it never moves the car itself). Pure pursuit steers the rear axle along the
 /// path, forward or in reverse; speed follows the waypoint hints, slows for bends and plans
 /// its stops; the car comes to rest inside the last waypoint's radius (and at every change
-/// between forward and reverse). It tells how the drive ended.
+/// between forward and reverse, and for a halt's time at every halt). It tells how the drive ended.
 class RouteDriver {
  public:
   explicit RouteDriver(WaypointList route, RouteDriverSettings settings = {});
@@ -70,6 +70,7 @@ class RouteDriver {
   float elapsed_ = 0;
   float best_ = 1e30f;
   float sinceProgress_ = 0;
+  float halted_ = 0;  // time spent at rest at the current halt
 };
 
 }  // namespace ks

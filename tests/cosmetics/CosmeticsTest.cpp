@@ -97,6 +97,30 @@ TEST_F(CosmeticsTest, BrakeLightsFollowThePedalWhileDrivingForwardOnly) {
   EXPECT_FLOAT_EQ(at("/L1").get<LensFlare>()->brightness, 0.0f);
 }
 
+TEST_F(CosmeticsTest, BrakeHeldAtAStandstillKeepsTheLightsOn) {
+  enter(kBrakeScene);
+  auto& lights = *at("/Lights").get<BLights>();
+  auto& car = *at("/Car").get<CarController>();
+  frames(30);
+  pedals(1, 0);
+  for (int i = 0; i < 300 && car.speed() < 20; ++i) frames(1);
+  pedals(0, 1);
+  frames(1);
+  lights.BrakePress();
+  ASSERT_TRUE(at("/L1").activeSelf());
+  // Down to a standstill with the pedal still held: the lights stay on all the way.
+  int i = 0;
+  for (; i < 300 && car.speed() >= 0.5f; ++i) {
+    frames(1);
+    ASSERT_TRUE(at("/L1").activeSelf()) << "frame " << i << " at " << car.speed() << " km/h";
+  }
+  EXPECT_LT(car.speed(), 0.5f);
+  EXPECT_GE(car.brakeInput(), 0.5f);
+  frames(120);  // two seconds at rest with the pedal down
+  EXPECT_GE(car.brakeInput(), 0.5f);
+  EXPECT_TRUE(at("/L1").activeSelf());
+}
+
 TEST_F(CosmeticsTest, BrakeLightsStayOutWhenNotDrivingForwardOrTheCarIsOutOfRange) {
   enter(kBrakeScene);
   auto& lights = *at("/Lights").get<BLights>();

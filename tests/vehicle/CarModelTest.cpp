@@ -61,23 +61,30 @@ TEST(CarModel, WritingSpeedReadsBackAtOnce) {
   EXPECT_NEAR(w.car->speed(), 0.0f, 1e-4f);
 }
 
-TEST(CarModel, BrakingToAStandstillEngagesReverseAndBacksUp) {
+TEST(CarModel, BrakingToAStandstillThenPressingAgainEngagesReverseAndBacksUp) {
   CarWorld w;
   w.drive({1, 0, 0, 0}, 2);
   ASSERT_GE(w.car->driveDirection(), 1);
   w.drive({0, 1, 0, 0}, 0.5f);
   EXPECT_GT(w.car->brakeInput(), 0.9f);
   float zStop = w.car->position().z;
-  w.drive({0, 1, 0, 0}, 3);  // holding the brake: stops, then reverses
+  w.drive({0, 1, 0, 0}, 2);  // holding the brake: it stops and stands, braking
+  EXPECT_GE(w.car->driveDirection(), 1);
+  EXPECT_GT(w.car->brakeInput(), 0.9f);
+  w.drive({}, 0.1f);
+  w.drive({0, 1, 0, 0}, 3);  // pressed afresh at rest: reverse
   EXPECT_EQ(w.car->driveDirection(), -1);
   EXPECT_LT(w.car->position().z, zStop - 1.0f);
   EXPECT_LT(w.car->forwardSpeed(), -1.0f);
   EXPECT_LE(w.car->speed(), w.car->handling().reverseTopSpeedKmh * 1.02f);
   // In reverse the brake pedal drives, so no brake is applied.
   EXPECT_EQ(w.car->brakeInput(), 0.0f);
-  // The throttle now brakes, and at a standstill engages drive again.
+  // The throttle now brakes, and pressed afresh at a standstill engages drive again.
   w.drive({1, 0, 0, 0}, 0.3f);
   EXPECT_GT(w.car->brakeInput(), 0.9f);
+  w.drive({1, 0, 0, 0}, 2);
+  EXPECT_EQ(w.car->driveDirection(), -1);
+  w.drive({}, 0.1f);
   w.drive({1, 0, 0, 0}, 3);
   EXPECT_GE(w.car->driveDirection(), 1);
   EXPECT_GT(w.car->forwardSpeed(), 1.0f);
@@ -115,7 +122,9 @@ TEST(CarModel, SpeedLimitsCapTheEngineEachWay) {
   w.drive({1, 0, 0, 0}, 10);
   EXPECT_GT(w.car->speed(), 23.0f);
   EXPECT_LT(w.car->speed(), 25.5f);
-  w.drive({0, 1, 0, 0}, 6);  // brake, hold, then back up at the reverse limit
+  w.drive({0, 1, 0, 0}, 3);  // brake to a stop
+  w.drive({}, 0.1f);
+  w.drive({0, 1, 0, 0}, 6);  // pressed again: back up at the reverse limit
   EXPECT_EQ(w.car->driveDirection(), -1);
   EXPECT_GT(w.car->speed(), 8.5f);
   EXPECT_LT(w.car->speed(), 10.5f);

@@ -5,7 +5,7 @@
     tools/levels/make.py --check    # check only: every level fair, every file as generated
 
 Mode 1 keeps its generator beside its levels (assets/levels/mode1/make_levels.py); its check
-runs from here too. Modes 2 and 3 are made by mode2.py and mode3.py in this folder on the
+runs from here too. The bus level is bus.py. Modes 2 and 3 are made by mode2.py and mode3.py in this folder on the
 pieces of course.py, whose check walks the widest car along each route in three dimensions.
 """
 import json
@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
+import bus  # noqa: E402
 import course  # noqa: E402
 import mode2  # noqa: E402
 import mode3  # noqa: E402
@@ -37,7 +38,13 @@ def main():
         print(r.stdout + r.stderr)
         failed = True
 
-    files = []
+    problems = bus.check()
+    print("bus level:", "ok" if not problems else "FAIL")
+    for p in problems:
+        print("   ", p)
+    failed |= bool(problems)
+
+    files = [(path, scene_text(data)) for path, data in bus.outputs()]
     for mode, makers in ((2, mode2.LEVELS), (3, mode3.LEVELS)):
         folder = os.path.join(ROOT, "assets", "levels", f"mode{mode}")
         for i, make in enumerate(makers, 1):

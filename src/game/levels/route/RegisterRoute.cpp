@@ -1,4 +1,5 @@
 #include "game/GameScripts.h"
+#include "game/levels/route/BusStop.h"
 #include "game/levels/route/CheckPointsG4.h"
 #include "game/levels/route/CheckpointController.h"
 #include "game/levels/route/Coins_Script.h"
@@ -13,6 +14,8 @@ namespace ks {
 void registerRouteScripts(TypeRegistry& r) {
   registerScript<GamePlay>(r, "GamePlay");
   registerScript<GamePlay0>(r, "GamePlay0");
+  registerScript<BusStop>(r, "BusStop");
+  registerScript<BusRun>(r, "BusRun");
   registerScript<CheckpointController>(r, "CheckpointController");
   registerScript<CheckPointsG4>(r, "CheckPointsG4");
   registerScript<PlayerScript>(r, "PlayerScript");

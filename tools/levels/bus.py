@@ -301,62 +301,14 @@ def road_marks():
 
 # ---- the bus, cameras, HUD and panels --------------------------------------------------------
 
-def hex_colour(h, a=1):
-    h = h.lstrip("#")
-    return [round(int(h[i:i + 2], 16) / 255, 3) for i in (0, 2, 4)] + [a]
-
-
 def bus_prefab():
-    """The bus as the level drives it, drawn from its description: body, window band, wheels
-    the car package turns, and the lights."""
-    col = BUS["colours"]
-    bottom = BUS["body"]["bottom"]
-    top = BUS["size"][1]
-    r_w, w_w = BUS["wheels"]["radius"], BUS["wheels"]["width"]
-    base, track = BUS["wheels"]["base"], BUS["wheels"]["track"]
-
-    def part(name, pos, size, colour, mesh="box", emissive=False, rot=None, active=True):
-        o = {"name": name, "position": [r(v) for v in pos], "scale": [r(v) for v in size],
-             "components": [{"type": "MeshRenderer", "mesh": mesh, "color": colour}]}
-        if emissive:
-            o["components"][0]["emissive"] = True
-        if rot:
-            o["rotation"] = rot
-        if not active:
-            o["active"] = False
-        return o
-
-    h = top - bottom
-    body = [part("Lower", (0, bottom + 0.45 * h, 0), (BUS_W, 0.9 * h, BUS_L), hex_colour(col["body"])),
-            part("Roof", (0, top - 0.06, 0), (BUS_W - 0.1, 0.12, BUS_L - 0.2), hex_colour(col["trim"])),
-            part("Windows", (0, bottom + 0.62 * h, 0.3), (BUS_W + 0.02, 0.34 * h, BUS_L - 1.6),
-                 hex_colour(col["glass"])),
-            part("Windscreen", (0, bottom + 0.6 * h, BUS_L / 2 + 0.005), (BUS_W - 0.2, 0.42 * h, 0.02),
-                 hex_colour(col["glass"])),
-            part("Bumpers", (0, bottom + 0.12, 0), (BUS_W + 0.04, 0.24, BUS_L + 0.06),
-                 hex_colour(col["tyres"])),
-            part("Door", (BUS_W / 2 + 0.01, bottom + 0.42 * h, BUS_L / 2 - 1.4), (0.02, 0.8 * h, 1.2),
-                 hex_colour(col["glass"]))]
-    wheels = []
-    for name, x, z in (("WheelFL", -track / 2, base / 2), ("WheelFR", track / 2, base / 2),
-                       ("WheelRL", -track / 2, -base / 2), ("WheelRR", track / 2, -base / 2)):
-        wheels.append(part(name, (x, r_w, z), (2 * r_w, w_w, 2 * r_w), hex_colour(col["tyres"]),
-                           "cylinder", rot=[0, 0, 90]))
-    lights = BUS["lights"]
-    hx, hy, hz = lights["head"]["at"]
-    bx, by, bz = lights["brake"]["at"]
-    bw, bh = lights["brake"]["size"]
-    hw, hh = lights["head"]["size"]
-    lamps = [part("HeadLights", (0, hy, hz + 0.01), (2 * hx + hw, hh, 0.04), [1, 0.97, 0.85, 1],
-                  emissive=True),
-             part("TailLights", (0, by, bz - 0.005), (2 * bx + bw, bh * 0.6, 0.03), [0.55, 0.05, 0.04, 1]),
-             part("BrakeLights", (0, by, bz - 0.01), (2 * bx + bw, bh, 0.04), [1, 0.1, 0.05, 1],
-                  emissive=True, active=False)]
-    return {"name": "Bus", "tag": "Player",
+    """The bus as the level drives it: its model (vehicles/bus, made from its description) with
+    the player's tag, the car package's controller as vehicle 5, and the engine sound."""
+    return {"prefab": "vehicles/bus", "name": "Bus", "tag": "Player",
             "components": [{"type": "RigidBody"}, {"type": "CarController", "carNumber": 5},
                            {"type": "AudioSource", "clip": "engine", "loop": True,
-                            "playOnStart": True, "volume": 0.6}],
-            "children": [{"name": "Body", "children": body}] + wheels + lamps}
+                            "playOnStart": True, "volume": 0.6}]}
+
 
 def bus():
     return {

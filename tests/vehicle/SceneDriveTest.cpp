@@ -94,9 +94,13 @@ TEST_F(SceneDrive, BrakingWhileReversingLightsTheBrakeAndReversingLamps) {
   EXPECT_TRUE(lights->reverseLit());
   EXPECT_TRUE(car.entity().findChild("BrakeLightL")->activeSelf());
   EXPECT_TRUE(car.entity().findChild("ReverseLightR")->activeSelf());
-  // Stopped and driving forward again: the reversing lamps go dim, and so do the brake lamps
-  // once the pedal is off.
-  s.frames(120);
+  // Stopped, the pedal let go and pressed afresh: driving forward again, the reversing lamps go
+  // dim, and so do the brake lamps once the pedal is off.
+  s.frames(60);
+  s.vehicle->holdInput(DriveInput{});
+  s.frames(3);
+  s.vehicle->holdInput(DriveInput{1, 0, 0, 0});
+  s.frames(60);
   EXPECT_GE(car.driveDirection(), 1);
   EXPECT_FALSE(lights->brakeLit());
   EXPECT_FALSE(lights->reverseLit());

@@ -8,6 +8,7 @@
 #include "app/MissionBot.h"
 #include "app/VehicleModels.h"
 #include "app/WindowLoop.h"
+#include "engine/DataDirectory.h"
 #include "engine/PrefStore.h"
 #include "game/state/BuildSettings.h"
 #include "game/state/ParkingModes.h"
@@ -39,6 +40,8 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   o.headless = cl.headless || !cl.scenario.empty();
   o.seed = cl.seedGiven ? cl.seed : 1;
   std::string dir = cl.dataDir.empty() ? PrefStore::defaultDirectory() : cl.dataDir;
+  dataLock_ = std::make_unique<DataDirectoryLock>();
+  if (!dataLock_->acquire(dir, error)) return false;
   // The store reports trouble before the runtime (and its log) exists: keep the lines.
   struct Sink {
     Runtime* rt = nullptr;

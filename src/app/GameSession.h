@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
+#include "engine/DataDirectory.h"
 #include "engine/Runtime.h"
 
 namespace ks {
@@ -28,6 +29,8 @@ class GameSession {
   ScenarioHooks scenarioHooks();
 
   CommandLine cl_;
+  // Declared before the runtime so the store is closed before the directory is let go.
+  std::unique_ptr<DataDirectoryLock> dataLock_;
   std::unique_ptr<Runtime> rt_;
   struct Layers;
   std::unique_ptr<Layers> layers_;

@@ -1,9 +1,13 @@
 #include "engine/DataDirectory.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace ks {
@@ -43,6 +47,28 @@ std::string defaultDataDirectory() {
   // Without any home directory the progress stays beside the working directory.
   if (home.empty()) return "kerbside-data";
   return home + "/.local/share/kerbside";
+}
+
+DataDirectoryLock::~DataDirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool DataDirectoryLock::acquire(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (!held) return true;  // a filesystem without locks: nothing to hold
+    error =
+        "another game is running on the data directory " + dir + " (one game per data directory)";
+    return false;
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  return true;
 }
 
 }  // namespace ks

@@ -155,6 +155,41 @@ bool nameTaken(const std::string& name) {
   return fs::exists(fs::symlink_status(name, ec));
 }
 
+double monotonicSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// A refused write is tried again after this long (a busy database or a full disk needs time).
+constexpr double kRetryWaitSeconds = 2.0;
+
+uintmax_t sizeOf(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
+/// A private copy of the store file and its log in a fresh temporary directory, for reading a
+/// file in place of which nothing may be written (read-only, damaged). Removed with the object.
+struct ScratchCopy {
+  std::string dir, file;
+  explicit ScratchCopy(const std::string& path) {
+    std::string pattern = (fs::temp_directory_path() / "kerbside-read-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    dir = pattern;
+    std::error_code ec;
+    const std::string copy = dir + "/" + PrefStore::kFileName;
+    if (!fs::copy_file(path, copy, ec)) return;
+    if (fs::exists(path + "-wal", ec) && !fs::copy_file(path + "-wal", copy + "-wal", ec)) return;
+    file = copy;
+  }
+  ~ScratchCopy() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+};
+
 std::string timeStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -179,7 +214,12 @@ PrefStore::PrefStore(std::string path, Reporter report)
 
 PrefStore::PrefStore() = default;
 
-PrefStore::~PrefStore() { closeDatabase(); }
+PrefStore::~PrefStore() {
+  // A last try for writes still waiting; nothing more can be done after this.
+  if (!memoryOnly_ && db_ != nullptr && (!pendingInts_.empty() || !pendingTexts_.empty()))
+    flushPending();
+  closeDatabase();
+}
 
 std::unique_ptr<PrefStore> PrefStore::inMemory() {
   return std::unique_ptr<PrefStore>(new PrefStore());
@@ -218,7 +258,16 @@ void PrefStore::setString(const std::string& key, const std::string& value) {
   persist(putText_, key, &value, 0);
 }
 
-bool PrefStore::writable() const { return writable_; }
+bool PrefStore::writable() const {
+  return !memoryOnly_ && pendingInts_.empty() && pendingTexts_.empty();
+}
+
+void PrefStore::retryPending() {
+  if (memoryOnly_ || (pendingInts_.empty() && pendingTexts_.empty())) return;
+  if (monotonicSeconds() < retryAt_) return;
+  if (flushPending())
+    say("Saved progress " + path_ + " is written again; nothing made in the meantime was lost");
+}
 
 const std::string& PrefStore::path() const { return path_; }
 
@@ -241,10 +290,21 @@ void PrefStore::open() {
 
   std::string reason;
   OpenOutcome outcome = openDatabase(reason);
+  if (outcome == OpenOutcome::Untouchable) {
+    closeDatabase();
+    ints_.clear();
+    texts_.clear();
+    refuse("Saved progress " + path_ + " " + reason +
+           "; left it untouched, progress of this run is kept in memory only");
+    return;
+  }
+  Table<int> savedInts;
+  Table<std::string> savedTexts;
   if (outcome == OpenOutcome::Damaged) {
     closeDatabase();
     ints_.clear();
     texts_.clear();
+    const size_t saved = salvage(savedInts, savedTexts);
     std::string movedTo;
     std::string moveError;
     if (!moveAside(movedTo, moveError)) {
@@ -254,10 +314,14 @@ void PrefStore::open() {
       return;
     }
     say("Saved progress " + path_ + " could not be read (" + reason + "); moved it to " + movedTo +
-        " and started fresh");
+        (saved > 0
+             ? " and started afresh with the " + std::to_string(saved) + " values it still held"
+             : " and started fresh"));
     outcome = openDatabase(reason);
     // A brand-new file that still fails points at the disk, not at the old file.
     if (outcome == OpenOutcome::Damaged) outcome = OpenOutcome::Inaccessible;
+    for (auto& [key, value] : savedInts) setInt(key, value);
+    for (auto& [key, value] : savedTexts) setString(key, value);
   }
   if (outcome == OpenOutcome::ReadOnly) {
     closeDatabase();
@@ -283,10 +347,17 @@ PrefStore::OpenOutcome PrefStore::openDatabase(std::string& reason) {
     }
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EPERM)) {
-      reason = std::string("it cannot be read: ") + std::strerror(errno);
-      return OpenOutcome::Damaged;
+      // The file may well be sound: only this user may not read it.
+      reason = std::string("cannot be read (") + std::strerror(errno) + ")";
+      return OpenOutcome::Untouchable;
     }
     if (fd >= 0) ::close(fd);
+    // SQLite takes an empty file for a new database and would delete the log beside it.
+    if (sizeOf(path_) == 0 && sizeOf(path_ + "-wal") > 0) {
+      reason = "is empty but its log " + path_ + "-wal holds " +
+               std::to_string(sizeOf(path_ + "-wal")) + " bytes";
+      return OpenOutcome::Untouchable;
+    }
   }
 
   int rc =
@@ -356,6 +427,24 @@ bool PrefStore::loadAll(sqlite3* db, std::string& reason, int& code) {
 }
 
 void PrefStore::loadReadOnly() {
+  // A copy in a writable place reads the log the way a normal open would, even where the
+  // directory allows no shared-memory file beside it.
+  {
+    ScratchCopy copy(path_);
+    sqlite3* db = nullptr;
+    if (!copy.file.empty() &&
+        sqlite3_open_v2(copy.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      std::string reason;
+      int rc = 0;
+      const bool loaded = loadAll(db, reason, rc);
+      sqlite3_close_v2(db);
+      if (loaded) return;
+    } else {
+      sqlite3_close_v2(db);
+    }
+    ints_.clear();
+    texts_.clear();
+  }
   // "mode=ro" still reads a log left by a crash; "immutable" needs no lock or shared memory at
   // all, which is what a read-only directory without those files allows.
   for (const char* query : {"?mode=ro", "?immutable=1"}) {
@@ -374,6 +463,28 @@ void PrefStore::loadReadOnly() {
     ints_.clear();
     texts_.clear();
   }
+}
+
+size_t PrefStore::salvage(Table<int>& ints, Table<std::string>& texts) const {
+  std::error_code ec;
+  if (!fs::is_regular_file(path_, ec)) return 0;
+  ScratchCopy copy(path_);
+  sqlite3* db = nullptr;
+  if (copy.file.empty() ||
+      sqlite3_open_v2(copy.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return 0;
+  }
+  // Each table is read up to its first unreadable row; whatever came before is kept.
+  readTable(db, "int_values", [&](sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 1) == SQLITE_INTEGER)
+      ints.insert_or_assign(columnBytes(row, 0), sqlite3_column_int(row, 1));
+  });
+  readTable(db, "text_values", [&](sqlite3_stmt* row) {
+    texts.insert_or_assign(columnBytes(row, 0), columnBytes(row, 1));
+  });
+  sqlite3_close_v2(db);
+  return ints.size() + texts.size();
 }
 
 bool PrefStore::moveAside(std::string& movedTo, std::string& reason) const {
@@ -415,9 +526,11 @@ void PrefStore::closeDatabase() {
   db_ = nullptr;
 }
 
-void PrefStore::persist(sqlite3_stmt* statement, const std::string& key, const std::string* text,
-                        int value) {
-  if (!writable_ || statement == nullptr) return;
+namespace {
+
+/// Writes one value; "" or SQLite's reason.
+std::string writeValue(sqlite3* db, sqlite3_stmt* statement, const std::string& key,
+                       const std::string* text, int value) {
   sqlite3_bind_blob64(statement, 1, key.data(), key.size(), SQLITE_STATIC);
   if (text != nullptr) {
     sqlite3_bind_blob64(statement, 2, text->data(), text->size(), SQLITE_STATIC);
@@ -425,17 +538,56 @@ void PrefStore::persist(sqlite3_stmt* statement, const std::string& key, const s
     sqlite3_bind_int(statement, 2, value);
   }
   const int rc = sqlite3_step(statement);
-  const std::string problem = rc == SQLITE_DONE ? std::string() : describe(db_, rc);
+  const std::string problem = rc == SQLITE_DONE ? std::string() : describe(db, rc);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (rc != SQLITE_DONE) {
-    refuse("Saved progress " + path_ + " refused a write (" + problem +
-           "); progress made from now on is kept in memory only");
+  return problem;
+}
+
+}  // namespace
+
+void PrefStore::persist(sqlite3_stmt* statement, const std::string& key, const std::string* text,
+                        int value) {
+  if (memoryOnly_ || statement == nullptr) return;
+  auto& pending = text != nullptr ? pendingTexts_ : pendingInts_;
+  if (!pendingInts_.empty() || !pendingTexts_.empty()) {
+    // Earlier writes are waiting: this one joins them, in order, at the next retry.
+    pending.insert_or_assign(key, true);
+    retryPending();
+    return;
   }
+  const std::string problem = writeValue(db_, statement, key, text, value);
+  if (problem.empty()) return;
+  pending.insert_or_assign(key, true);
+  retryAt_ = monotonicSeconds() + kRetryWaitSeconds;
+  say("Saved progress " + path_ + " refused a write (" + problem +
+      "); progress is kept in memory and written as soon as the file takes it again");
+}
+
+bool PrefStore::flushPending() {
+  retryAt_ = monotonicSeconds() + kRetryWaitSeconds;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  std::string problem;
+  for (auto& [key, unused] : pendingInts_) {
+    if (!problem.empty()) break;
+    problem = writeValue(db_, putInt_, key, nullptr, getInt(key));
+  }
+  for (auto& [key, unused] : pendingTexts_) {
+    if (!problem.empty()) break;
+    const std::string value = getString(key);
+    problem = writeValue(db_, putText_, key, &value, 0);
+  }
+  if (problem.empty() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    pendingInts_.clear();
+    pendingTexts_.clear();
+    return true;
+  }
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
 }
 
 void PrefStore::refuse(const std::string& line) {
-  writable_ = false;
+  memoryOnly_ = true;
   say(line);
 }
 

@@ -14,7 +14,10 @@ namespace ks {
 /// The player's saved progress: integer and text values under case-sensitive keys.
 /// Reads are served from memory; every write reaches the database file before the call returns.
 /// Trouble with the file never throws: it is reported once through the reporter and the game goes
-/// on with the values in memory.
+/// on with the values in memory. Nothing it could keep is deleted or hidden: a file it cannot
+/// read (permissions, an empty file beside a log) is left as it is; a damaged file's readable
+/// values are copied into the fresh store before the file is moved aside; a refused write
+/// (full disk, busy database) is retried a little later until it lands.
 class PrefStore {
  public:
   using Reporter = std::function<void(const std::string& line)>;  // one clear line to the game log
@@ -34,7 +37,11 @@ class PrefStore {
   std::string getString(const std::string& key) const;  // "" when never written
   void setString(const std::string& key, const std::string& value);
 
-  bool writable() const;  // false once the database refused a write
+  /// False while some value has not reached the disk (a refused write waiting for its retry),
+  /// and for good when the store runs in memory only.
+  bool writable() const;
+  /// Retries refused writes once their wait is over; the runtime calls it every frame.
+  void retryPending();
   const std::string& path() const;
 
   /// Default directory: $KERBSIDE_DATA_DIR, else $XDG_DATA_HOME/kerbside, else
@@ -52,13 +59,17 @@ class PrefStore {
 
   // Ready: open for writing. ReadOnly: values loaded, writes impossible. Damaged: the file is not
   // usable progress and goes aside. Inaccessible: the file could not be opened as wanted.
-  enum class OpenOutcome { Ready, ReadOnly, Damaged, Inaccessible };
+  // Untouchable: the file may hold progress this run cannot read; it is left exactly as it is.
+  enum class OpenOutcome { Ready, ReadOnly, Damaged, Inaccessible, Untouchable };
 
   PrefStore();  // in memory
   void open();
   OpenOutcome openDatabase(std::string& reason);
   bool loadAll(sqlite3* db, std::string& reason, int& code);
   void loadReadOnly();
+  /// Reads what rows of a damaged file (and its log) can still be read, from a copy.
+  size_t salvage(Table<int>& ints, Table<std::string>& texts) const;
+  bool flushPending();
   bool moveAside(std::string& movedTo, std::string& reason) const;
   void closeDatabase();
   void persist(sqlite3_stmt* statement, const std::string& key, const std::string* text, int value);
@@ -72,7 +83,9 @@ class PrefStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* putInt_ = nullptr;
   sqlite3_stmt* putText_ = nullptr;
-  bool writable_ = true;
+  bool memoryOnly_ = false;                 // for good: the file is not ours to write
+  Table<bool> pendingInts_, pendingTexts_;  // refused writes waiting for their retry
+  double retryAt_ = 0;                      // monotonic seconds
 };
 
 }  // namespace ks

@@ -403,6 +403,7 @@ void Runtime::removeSystem(RuntimeSystem* s) { std::erase(systems_, s); }
 
 void Runtime::frame(double realDt) {
   clock_.advance(realDt);
+  prefs_->retryPending();
   for (auto* s : systems_) s->frameBegins(*this);
   runStarts();
 
@@ -411,7 +412,12 @@ void Runtime::frame(double realDt) {
   const double step = Clock::kPhysicsStep;
   while (clock_.physicsAccumulator + 1e-9 >= step) {
     clock_.physicsAccumulator -= step;
-    if (++steps > kMaxStepsPerFrame) continue;  // drop what a slow frame cannot catch up
+    if (++steps > kMaxStepsPerFrame) {
+      // Drop what a slow frame cannot catch up, all at once: stepping through it one by one
+      // would take as long as the frame was late.
+      clock_.physicsAccumulator = std::fmod(clock_.physicsAccumulator, step);
+      break;
+    }
     for (auto* s : systems_) s->physicsStep(*this, step);
     size_t n = scripts_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -11,6 +11,7 @@
 //   6. scheduled calls due run
 //   7. objects released this frame go; a requested scene switch happens
 //   8. systems see the frame end (drawing and sound happen after frame())
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -109,7 +110,15 @@ class Runtime {
   bool headless() const { return headless_; }
 
   double timeScale() const { return clock_.timeScale; }
-  void setTimeScale(double s) { clock_.timeScale = s < 0 ? 0 : s; }
+  /// Game time runs at most this many times faster than real time.
+  static constexpr double kMaxTimeScale = 100;
+  /// Negative scales count as 0; false (and nothing changed) for NaN or infinity, which would
+  /// leave the physics catch-up unable to drain. Scales above kMaxTimeScale are held to it.
+  bool setTimeScale(double s) {
+    if (!std::isfinite(s)) return false;
+    clock_.timeScale = s < 0 ? 0 : s > kMaxTimeScale ? kMaxTimeScale : s;
+    return true;
+  }
   /// Random integer in [min, max) (min when the range is empty).
   int randomRange(int min, int max);
   void seed(unsigned s) { rng_.seed(s); }

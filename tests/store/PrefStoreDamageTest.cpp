@@ -229,38 +229,5 @@ TEST(PrefStoreDamageCasesTest, LogLeftByACrashGoesAsideWithTheDamagedFile) {
   EXPECT_TRUE(later.lines.empty());
 }
 
-TEST(PrefStoreDamageCasesTest, FileThePlayerCannotReadIsMovedAsideAndReplaced) {
-  ScratchDir dir;
-  writeRealStore(dir.store());
-  const std::string originalBytes = test::readBytes(dir.store());
-  // Permission bits bind only an ordinary user, so the run happens in a child acting as one.
-  ASSERT_EQ(::chmod(dir.store().c_str(), 0000), 0);
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-  const std::string path = dir.store();
-  const test::ChildResult child = test::runInChild([&](std::string& message) {
-    if (!test::actAsOrdinaryUser()) return test::kCannotDropPrivileges;
-    ReportLog log;
-    PrefStore store(path, log.reporter());
-    store.setInt("coins", 12);
-    if (!store.writable()) message += "fresh store is not writable\n";
-    if (log.lines.size() != 1) message += "expected one report line\n";
-    for (const std::string& line : log.lines) message += line + "\n";
-    return store.writable() && log.lines.size() == 1 ? 0 : 1;
-  });
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
-  if (child.exited && child.code == test::kCannotDropPrivileges) {
-    GTEST_SKIP() << "running as root and unable to switch to an unprivileged user";
-  }
-  ASSERT_TRUE(child.exited);
-  ASSERT_EQ(child.code, 0) << child.output;
-
-  const std::vector<std::string> moved = movedFiles(dir);
-  ASSERT_EQ(moved.size(), 1u);
-  EXPECT_NE(child.output.find(moved[0]), std::string::npos) << child.output;
-  ASSERT_EQ(::chmod(moved[0].c_str(), 0600), 0);
-  EXPECT_TRUE(test::readBytes(moved[0]) == originalBytes);
-  EXPECT_EQ(PrefStore(dir.store(), {}).getInt("coins"), 12);
-}
-
 }  // namespace
 }  // namespace ks

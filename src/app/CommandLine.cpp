@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,11 +23,10 @@ const char* usageText() {
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           fullscreen window\n"
          "  --assets DIR           asset folder (default: the source tree's assets/)\n"
-         "  --bot [MODE:]LEVELS     the autopilot plays levels and reports each one: 1-10 (mode "
-         "1,\n"
+         "  --bot [MODE:]LEVELS    the autopilot plays levels and reports each one: 1-10 (mode 1,\n"
          "                         the stored car), mode2:11-20 or mode3:1-15 (every car),\n"
-         "                         missions:1-20 (the mission car); repeat it to play several\n"
-         "                         in one run\n"
+         "                         missions:1-20 (the mission car); repeat it to play several in\n"
+         "                         one run\n"
          "exit status: 0 success, 1 a scenario expectation failed, 2 bad usage or bad data\n";
 }
 
@@ -38,11 +39,16 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     }
     return argv[++i];
   };
-  auto number = [&](const char* s, double& out, const char* flag) {
+  // A number from 0 to `high`, whole when asked; NaN, infinity and trailing text are refused.
+  auto number = [&](const char* s, double& out, const char* flag, double high, bool whole) {
     char* end = nullptr;
     out = std::strtod(s, &end);
-    if (!*s || *end || out < 0) {
-      error = std::string(flag) + ": '" + s + "' is not a non-negative number";
+    if (!*s || *end || !std::isfinite(out) || out < 0 || out > high ||
+        (whole && out != std::floor(out))) {
+      char range[64];
+      std::snprintf(range, sizeof range, "%.0f", high);
+      error = std::string(flag) + ": '" + s + "' is not a " + (whole ? "whole " : "") +
+              "number from 0 to " + range;
       return false;
     }
     return true;
@@ -81,21 +87,22 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
       if (!(v = need(i, "--assets"))) return {};
       c.assetDir = v;
     } else if (a == "--frames") {
-      if (!(v = need(i, "--frames")) || !number(v, d, "--frames")) return {};
+      if (!(v = need(i, "--frames")) || !number(v, d, "--frames", 1e9, true)) return {};
       c.frames = long(d);
     } else if (a == "--seconds") {
-      if (!(v = need(i, "--seconds")) || !number(v, d, "--seconds")) return {};
+      if (!(v = need(i, "--seconds")) || !number(v, d, "--seconds", 1e7, false)) return {};
       c.seconds = d;
     } else if (a == "--seed") {
-      if (!(v = need(i, "--seed")) || !number(v, d, "--seed")) return {};
+      if (!(v = need(i, "--seed")) || !number(v, d, "--seed", 4294967295.0, true)) return {};
       c.seed = unsigned(d);
       c.seedGiven = true;
     } else if (a == "--size") {
       if (!(v = need(i, "--size"))) return {};
       int w = 0, h = 0;
       char x = 0;
-      if (std::sscanf(v, "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 160 || h < 120 || w > 8192 ||
-          h > 8192) {
+      int used = 0;
+      if (std::sscanf(v, "%d%c%d%n", &w, &x, &h, &used) != 3 || v[used] != '\0' || x != 'x' ||
+          w < 160 || h < 120 || w > 8192 || h > 8192) {
         error = std::string("--size: '") + v + "' is not WxH (e.g. 1280x720)";
         return {};
       }

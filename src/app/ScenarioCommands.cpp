@@ -14,6 +14,13 @@
 namespace ks {
 
 namespace {
+// Upper bounds of what one scenario line may ask for: about 46 hours of frames at 60 a second,
+// and the same in seconds; anything more is a typo, not a test.
+constexpr double kMaxFrames = 1e7;
+constexpr double kMaxSeconds = 1e7 / 60;
+}  // namespace
+
+namespace {
 
 Button& button(Entity& e) {
   auto* b = e.get<Button>();
@@ -54,14 +61,14 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
        {"N"},
        "runs N frames",
        [](R& r, const L& l) {
-         long n = long(l.number(0, "frames"));
+         long n = long(l.numberIn(0, "frames", 0, kMaxFrames, true));
          for (long i = 0; i < n; ++i) r.step();
        }},
       {"run",
        {"S"},
        "runs S seconds of unscaled time, frame by frame",
        [](R& r, const L& l) {
-         long n = long(std::llround(l.number(0, "run") / r.dt_));
+         long n = long(std::llround(l.numberIn(0, "run", 0, kMaxSeconds) / r.dt_));
          for (long i = 0; i < n; ++i) r.step();
        }},
       {"game",
@@ -69,7 +76,7 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
        "runs frames until S seconds of game time have passed; fails if the time scale stays 0",
        [](R& r, const L& l) {
          std::string err;
-         if (!r.runGame(l.number(0, "game"), err)) expectFail(err);
+         if (!r.runGame(l.numberIn(0, "game", 0, kMaxSeconds), err)) expectFail(err);
        }},
       {"press",
        {"PATH"},
@@ -152,7 +159,7 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
        "the autopilot drives the current level's route to its end within S game seconds",
        [](R& r, const L& l) {
          if (!r.hooks_.bot) badLine("bot: no autopilot in this build");
-         std::string err = r.hooks_.bot(l.has(0) ? l.number(0, "bot") : 300.0);
+         std::string err = r.hooks_.bot(l.has(0) ? l.numberIn(0, "bot", 0, kMaxSeconds) : 300.0);
          if (!err.empty()) expectFail(err);
        }},
       {"back",
@@ -166,14 +173,14 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
       {"seed",
        {"N"},
        "reseeds the random generator",
-       [](R& r, const L& l) { r.rt_.seed(unsigned(l.number(0, "seed"))); }},
+       [](R& r, const L& l) {
+         r.rt_.seed(unsigned(l.numberIn(0, "seed", 0, 4294967295.0, true)));
+       }},
       {"timescale",
        {"X"},
        "sets the time scale (as a script would)",
        [](R& r, const L& l) {
-         double v = l.number(0, "timescale");
-         if (v < 0) badLine("a time scale is 0 or more");
-         r.rt_.setTimeScale(v);
+         r.rt_.setTimeScale(l.numberIn(0, "timescale", 0, Runtime::kMaxTimeScale));
        }},
       {"log",
        {"\"TEXT\""},

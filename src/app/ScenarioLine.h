@@ -16,6 +16,9 @@ struct ScenarioFailure {
 
 /// A number argument; a bad line naming `what` when it is none.
 double scenarioNumber(const std::string& s, const std::string& what);
+/// A number from `low` to `high` (a whole one when `whole`); a bad line with the range otherwise.
+double scenarioNumberIn(const std::string& s, const std::string& what, double low, double high,
+                        bool whole);
 /// A seen value against a wanted one: equal texts, or numbers within a small tolerance.
 bool sameScenarioValue(const std::string& seen, const std::string& want);
 
@@ -34,6 +37,10 @@ struct ScenarioLine {
   }
   bool isQuoted(size_t i) const { return i < quoted.size() && quoted[i]; }
   double number(size_t i, const std::string& what) const { return scenarioNumber(arg(i), what); }
+  double numberIn(size_t i, const std::string& what, double low, double high,
+                  bool whole = false) const {
+    return scenarioNumberIn(arg(i), what, low, high, whole);
+  }
 };
 
 }  // namespace ks

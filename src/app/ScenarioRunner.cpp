@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/ClassBuilder.h"
+#include "engine/FieldCodec.h"
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "engine/Script.h"
@@ -16,7 +17,16 @@ namespace ks {
 double scenarioNumber(const std::string& s, const std::string& what) {
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end) badLine(what + ": '" + s + "' is not a number");
+  if (s.empty() || *end || !std::isfinite(v)) badLine(what + ": '" + s + "' is not a number");
+  return v;
+}
+
+double scenarioNumberIn(const std::string& s, const std::string& what, double low, double high,
+                        bool whole) {
+  const double v = scenarioNumber(s, what);
+  if (v < low || v > high || (whole && v != std::floor(v)))
+    badLine(what + ": '" + s + "' is not " + (whole ? "a whole number " : "a number ") + "from " +
+            formatFloat(low) + " to " + formatFloat(high));
   return v;
 }
 
@@ -102,23 +112,49 @@ bool splitScenarioLine(const std::string& line, std::vector<std::string>& words,
 }
 
 int ScenarioRunner::runFile(const std::string& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    failure_ = file + ": is a directory, not a scenario";
+    return 2;
+  }
   std::ifstream in(file);
   if (!in) {
     failure_ = file + ": cannot read the scenario";
     return 2;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   baseDir_ = std::filesystem::path(file).parent_path().string();
-  return runText(ss.str(), file);
+  return runStream(in, file);
 }
 
 int ScenarioRunner::runText(const std::string& text, const std::string& name) {
-  logMark_ = rt_.log().lines().size();
   std::istringstream in(text);
+  return runStream(in, name);
+}
+
+int ScenarioRunner::runStream(std::istream& in, const std::string& name) {
+  logMark_ = rt_.log().lines().size();
   std::string line;
   int lineNo = 0;
-  while (std::getline(in, line)) {
+  size_t total = 0;
+  // Line by line, each line and the whole file bounded: a scenario is a short text, and
+  // something like /dev/zero must end in a clear error rather than fill the memory.
+  for (;;) {
+    line.clear();
+    int c;
+    while ((c = in.get()) != EOF && c != '\n') {
+      if (line.size() >= kMaxLineBytes) {
+        failure_ = name + ":" + std::to_string(lineNo + 1) + ": line longer than " +
+                   std::to_string(kMaxLineBytes) + " bytes";
+        return 2;
+      }
+      line += char(c);
+    }
+    if (c == EOF && line.empty()) break;
+    total += line.size() + 1;
+    if (total > kMaxFileBytes) {
+      failure_ = name + ": longer than " + std::to_string(kMaxFileBytes) + " bytes";
+      return 2;
+    }
     ++lineNo;
     std::string trimmed = line;
     size_t first = trimmed.find_first_not_of(" \t\r");

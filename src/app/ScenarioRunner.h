@@ -1,6 +1,7 @@
 #pragma once
 // Line-based scenarios run headless against the real game (docs/scenarios.md).
 #include <functional>
+#include <istream>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ class ScenarioRunner {
   int runFile(const std::string& file);
   /// Runs scenario text; `name` names it in messages.
   int runText(const std::string& text, const std::string& name);
+  static constexpr size_t kMaxLineBytes = 64 * 1024;
+  static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
   /// The reason of the last failure.
   const std::string& failure() const { return failure_; }
 
@@ -73,6 +76,7 @@ class ScenarioRunner {
   Entity* resolve(const std::string& path, std::string& error, bool& gone) const;
 
  private:
+  int runStream(std::istream& in, const std::string& name);
   /// Keeps the paths of released objects, so that they read as inactive.
   struct ReleaseWatch : RuntimeSystem {
     std::set<std::string> paths;

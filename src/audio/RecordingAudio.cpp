@@ -10,6 +10,7 @@ RecordingAudio::RecordingAudio(std::shared_ptr<const ClipLibrary> clips)
     : clips_(std::move(clips)) {}
 
 void RecordingAudio::record(std::string what, int source, std::string clip, float value, bool ok) {
+  if (calls_.size() >= kKeptCalls) calls_.pop_front();
   calls_.push_back({std::move(what), source, std::move(clip), value, ok});
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,8 +11,9 @@
 
 namespace ks {
 
-/// The headless backend: nothing is heard, but every call is recorded and each source's
-/// sounds advance with `passTime`, so tests can read what would be playing, where, and how loud.
+/// The headless backend: nothing is heard, but the latest calls are recorded (a bounded ring of
+/// kKeptCalls, so a long run without sound stays flat in memory) and each source's sounds
+/// advance with `passTime`, so tests can read what would be playing, where, and how loud.
 /// It is also what the game falls back on when no audio device opens.
 class RecordingAudio : public AudioBackend {
  public:
@@ -58,7 +60,9 @@ class RecordingAudio : public AudioBackend {
   std::vector<std::string> clipNames() const override;
   bool audible() const override { return false; }
 
-  const std::vector<Call>& calls() const { return calls_; }
+  /// The latest calls, oldest first; older ones are dropped beyond kKeptCalls.
+  static constexpr size_t kKeptCalls = 4096;
+  const std::deque<Call>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
   SourceState state(int source) const;
   /// Number of live sources.
@@ -86,7 +90,7 @@ class RecordingAudio : public AudioBackend {
 
   std::shared_ptr<const ClipLibrary> clips_;
   std::map<int, Source> sources_;
-  std::vector<Call> calls_;
+  std::deque<Call> calls_;
   int nextId_ = 1;
   float listenerVolume_ = 1.0f;
   bool paused_ = false;

@@ -88,6 +88,40 @@ TEST(ExitStatus, ReportsSuccessFailedExpectationsAndBadInput) {
   }
 }
 
+// Numbers out of range were undefined behaviour (a cast of 1e300 or NaN), a hang (a time scale
+// of infinity never let the physics catch-up drain) or silently nothing (--frames nan ran 0
+// frames and exited 0).
+TEST(ExitStatus, NumbersOutOfRangeAreRefusedWithTheirRange) {
+  auto scn = [](const std::string& name, const std::string& line) {
+    return "--headless --scenario " + scenarioFile(name, "scene runner-scene.json\n" + line + "\n");
+  };
+  struct Case {
+    const char* what;
+    std::string args;
+    const char* says;
+  } cases[] = {
+      {"frames beyond any run", "--headless --frames 1e300", "--frames: '1e300' is not a whole"},
+      {"frames not a number", "--headless --frames nan", "--frames: 'nan'"},
+      {"frames infinite", "--headless --frames inf", "--frames: 'inf'"},
+      {"frames not whole", "--headless --frames 2.5", "--frames: '2.5'"},
+      {"seconds infinite", "--headless --seconds inf", "--seconds: 'inf'"},
+      {"seed beyond 32 bits", "--headless --seed 4294967296", "--seed: '4294967296'"},
+      {"size with trailing text", "--size 1280x720junk", "--size: '1280x720junk'"},
+      {"scenario frames beyond any run", scn("frames.scn", "frames 1e300"), "frames: '1e300'"},
+      {"scenario seed below zero", scn("seed.scn", "seed -1"), "seed: '-1'"},
+      {"scenario time scale infinite", scn("inf.scn", "timescale inf"), "timescale: 'inf'"},
+      {"scenario time scale absurd", scn("big.scn", "timescale 1e12"), "timescale: '1e12'"},
+      {"scenario game time not a number", scn("game.scn", "game nan"), "game: 'nan'"},
+      {"scenario with no line ends", "--headless --scenario /dev/zero", "line longer than"},
+      {"scenario that is a directory", "--headless --scenario /tmp", "is a directory"},
+  };
+  for (auto& c : cases) {
+    RunResult r = runKerbside(c.args);
+    EXPECT_EQ(r.status, 2) << c.what << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.what << "\n" << r.output;
+  }
+}
+
 TEST(ExitStatus, ABadVehicleDescriptionStopsTheGameWithOneLine) {
   namespace fs = std::filesystem;
   fs::path assets = fs::temp_directory_path() / "ks-bad-vehicle-assets";

@@ -197,4 +197,14 @@ TEST_F(RecordingAudioTest, IsSilentAndListsEveryClip) {
 }
 
 }  // namespace
+// A headless run records every frame's engine rev: the record must not grow with the run.
+TEST_F(RecordingAudioTest, KeepsOnlyTheLatestCalls) {
+  const int s = audio_.createSource();
+  for (int i = 0; i < 100000; ++i) audio_.setEngineRev(s, float(i % 100) / 100);
+  audio_.playOneShot(s, "coin", 1.0f);
+  EXPECT_EQ(audio_.calls().size(), RecordingAudio::kKeptCalls);
+  EXPECT_EQ(audio_.calls().back().what, "one-shot");
+  EXPECT_EQ(audio_.calls().front().what, "engine-rev");
+}
+
 }  // namespace ks

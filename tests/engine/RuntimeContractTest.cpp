@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "EngineFixture.h"
 
 namespace ks::test {
@@ -281,6 +284,21 @@ TEST_F(EngineTest, CreationCallsMayDestroyKeepOrHideTheirOwnObject) {
   frames(1);
   EXPECT_EQ(countCalls("T:create"), 1u);
   EXPECT_EQ(countCalls("Kid:start"), 1u);
+}
+
+// An infinite time scale left the physics catch-up unable to drain (the frame never ended);
+// 1e12 took as many steps as the frame was long.
+TEST_F(EngineTest, NoTimeScaleHangsAFrame) {
+  start({{"One", recorderScene({{"A", true}})}});
+  ASSERT_TRUE(rt->enterSceneNow("One"));
+  EXPECT_FALSE(rt->setTimeScale(std::numeric_limits<double>::infinity()));
+  EXPECT_FALSE(rt->setTimeScale(std::nan("")));
+  EXPECT_EQ(rt->timeScale(), 1.0) << "a refused scale changes nothing";
+  EXPECT_TRUE(rt->setTimeScale(1e12));
+  EXPECT_EQ(rt->timeScale(), Runtime::kMaxTimeScale);
+  frames(3);
+  EXPECT_LT(rt->clock().physicsAccumulator, Clock::kPhysicsStep);
+  EXPECT_EQ(countCalls("A:step"), 3u * 8u) << "at most eight physics steps a frame";
 }
 
 }  // namespace ks::test

@@ -26,6 +26,10 @@ Runtime::Runtime(RuntimeOptions o)
 }
 
 Runtime::~Runtime() {
+  // A sequence's frame may hold a scene loading in the background; its objects must go while
+  // the indexes they leave are still there, not when the members are torn down.
+  scheduler_.stopEverything();
+  backgroundLoad_.reset();
   releaseScene();
   for (auto& k : kept_) k->initActiveFlags(false);
   kept_.clear();

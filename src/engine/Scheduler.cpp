@@ -9,9 +9,15 @@
 
 namespace ks {
 
-Scheduler::~Scheduler() {
+Scheduler::~Scheduler() { stopEverything(); }
+
+void Scheduler::stopEverything() {
   for (auto& r : running_)
-    if (r->handle) r->handle.destroy();
+    if (r->handle) {
+      r->handle.destroy();
+      r->handle = {};
+    }
+  running_.clear();
 }
 
 void Scheduler::start(Script& owner, const std::string& name, Sequence seq) {

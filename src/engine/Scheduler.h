@@ -24,6 +24,8 @@ class Scheduler {
   void stop(Script& owner, const std::string& name);
   /// Ends every sequence of `owner` (its object was deactivated or released).
   void stopAll(const Script& owner);
+  /// Ends every sequence at once (the runtime going away), destroying what their frames hold.
+  void stopEverything();
   void schedule(Script& owner, const std::string& operation, double delay);
   void cancelCalls(const Script& owner);
 

@@ -56,8 +56,15 @@ TEST_F(Loadings, NothingLoadsInTheFirstFifthOfASecond) {
   gameSeconds(0.15);
   EXPECT_EQ(label(), "0 %");
   EXPECT_FLOAT_EQ(l.progress, 0);
-  gameSeconds(0.3);
-  EXPECT_GT(l.progress, 0);
+  // The load may finish and switch scenes, which frees the script: read it only while the
+  // menu is still the scene.
+  float seen = 0;
+  for (int i = 0; i < 60 && seen == 0; ++i) {
+    frames(1);
+    if (rt().sceneName() != "MainMenu") break;
+    seen = l.progress;
+  }
+  EXPECT_GT(seen, 0);
 }
 
 TEST_F(Loadings, ASceneThatCannotLoadLeavesTheMenuWorking) {

@@ -3,6 +3,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "game/state/BuildSettings.h"
+#include "game/state/Coins.h"
 
 namespace ks {
 
@@ -13,7 +14,7 @@ void MainMenu0::onStart() {
   if (prefs.getInt("Once") == 1) {
     Go();
   } else {
-    prefs.setInt("TotalScore", prefs.getInt("TotalScore") + 500);
+    prefs.setInt("TotalScore", addCoins(prefs.getInt("TotalScore"), 500));
     prefs.setInt("Once", 1);
   }
   if (prefs.getInt("Music") != 0) {

@@ -49,24 +49,22 @@ void MainMenu::SelectCar() {
   onlyProgress(n);
   left->setActive(n != 1);
   right->setActive(n != 4);
+  // No buy button stays up from the car shown before: car 1 and owned cars have none.
+  purchase1->setActive(false);
+  purchase2->setActive(false);
+  purchase3->setActive(false);
+  purchase4->setActive(false);
   if (n == 1) {
     CoinsCars->set("FREE");
     selectBtn->setActive(true);
+  } else if (prefs.getInt(car.key) == 1) {
+    CoinsCars->set("OWNED");
+    selectBtn->setActive(true);
   } else {
     // Car 2 has its own buy button; cars 3 and 4 share the second one.
-    Ref<Entity>& buy = n == 2 ? purchase1 : purchase2;
-    if (prefs.getInt(car.key) == 1) {
-      CoinsCars->set("OWNED");
-      buy->setActive(false);
-      selectBtn->setActive(true);
-    } else {
-      CoinsCars->set(car.label);
-      selectBtn->setActive(false);
-      purchase1->setActive(n == 2);
-      purchase2->setActive(n != 2);
-      purchase3->setActive(false);
-      purchase4->setActive(false);
-    }
+    CoinsCars->set(car.label);
+    selectBtn->setActive(false);
+    (n == 2 ? purchase1 : purchase2)->setActive(true);
   }
   prefs.setInt("CarNum", n);
 }

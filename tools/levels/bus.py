@@ -72,10 +72,13 @@ def box(name, pos, size, color, texture="none", solid=True, tag=None, uv=None, e
     return o
 
 
-def plane(name, pos, size, color, texture, uv):
+def plane(name, pos, size, color, texture, uv, material=None):
+    m = {"type": "MeshRenderer", "mesh": "plane", "color": color, "texture": texture,
+         "textureScale": uv, "static": True}
+    if material:
+        m["material"] = material
     return {"name": name, "position": [r(p) for p in pos], "scale": [r(size[0]), 1, r(size[1])],
-            "components": [{"type": "MeshRenderer", "mesh": "plane", "color": color,
-                            "texture": texture, "textureScale": uv, "static": True}]}
+            "components": [m]}
 
 
 # ---- the route -------------------------------------------------------------------------------
@@ -225,6 +228,17 @@ def depot():
            box("ShedPostL", (DEPOT[0] - 3.8, 2.7, -72), (0.3, 5.4, 0.3), fence),
            box("ShedPostR", (DEPOT[0] + 3.8, 2.7, -72), (0.3, 5.4, 0.3), fence),
            plane("BayLines", (DEPOT[0], 0.02, -70), (3.6, 13), [1, 1, 1, 1], "lines", [1, 1])]
+    # Arrows on the yard floor that run towards the gate, and the depot's turning sign.
+    arrows = plane("ExitArrows", (DEPOT[0], 0.021, -58.5), (2.2, 8), [1, 0.85, 0.2, 1], "arrow", [1, 3])
+    arrows["components"][0]["static"] = False
+    arrows["components"].append({"type": "MovingTextures", "speed": 0.6})
+    out.append(arrows)
+    out.append(box("SignPole", (-44, 3, -56), (0.2, 6, 0.2), fence))
+    sign = box("Sign", (-44, 6.4, -56), (2.4, 1.2, 0.2), [0.2, 0.45, 0.95, 1], "target",
+               solid=False, emissive=True)
+    sign["components"][0]["static"] = False
+    sign["components"].append({"type": "Wheels"})
+    out.append(sign)
     return out
 
 
@@ -280,7 +294,8 @@ def lamps_and_trees():
 
 
 def road_marks():
-    out = [plane("Road", (0, 0.01, 0), (2 * OUT_X, 2 * OUT_Z), ASPHALT, "asphalt", [38, 26])]
+    out = [plane("Road", (0, 0.01, 0), (2 * OUT_X, 2 * OUT_Z), ASPHALT, "asphalt", [38, 26],
+                 material="/Materials/Road")]
     # Pavement beyond the outer kerb, where the shelters stand.
     pave = [0.66, 0.65, 0.62, 1]
     out.append(plane("PavementS", (0, 0.012, -OUT_Z - 3), (2 * OUT_X + 12, 6), pave, "concrete", [40, 2]))
@@ -318,6 +333,7 @@ def bus():
                         "stopsLabel": "/Canvas/HUD/StopsBox/Stops",
                         "scrapesLabel": "/Canvas/HUD/StopsBox/Scrapes"}],
         "children": [
+            ui.brake_glow("bus"),
             # The driver's eye, just ahead of the windscreen so no panel of the body is in view.
             {"name": "Cockpit", "active": False,
              "position": [-0.6, 2.2, BUS_L / 2 + 0.12], "rotation": [7, 0, 0],
@@ -384,7 +400,7 @@ def scene():
           "star1": "/Canvas/PausePanel/Card/Star1", "star2": "/Canvas/PausePanel/Card/Star2",
           "star3": "/Canvas/PausePanel/Card/Star3", "Sound": "/Music"}
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceSize": [1280, 720]}],
-              "children": [hud(), ui.drive_controls(), pause_panel()]}
+              "children": [hud(), ui.drive_controls("/BrakeLights"), pause_panel()]}
     retarget(canvas)
     objects = [
         {"name": "GameController", "components": [gp]},
@@ -396,6 +412,12 @@ def scene():
          + lamps_and_trees()},
         {"name": "Stops", "children": stop_boxes()},
         bus(),
+        # Whatever car number the menus hold, the bus is the vehicle whose lights these are.
+        ui.brake_lights(["/Bus1"] * 4, ["/Bus1/BrakeGlow/L", "/Bus1/BrakeGlow/R"]),
+        {"name": "Materials", "children": [
+            {"name": "Road", "components": [{"type": "Material", "texture": "asphalt"}]}]},
+        {"name": "RoadPick", "components": [{"type": "ChangeTextures", "road": "/Materials/Road",
+                                             "_texure": ["asphalt", "concrete"]}]},
         {"name": "Route", "components": [{"type": "Route", "waypoints": waypoints()}]},
         {"name": "FollowCam", "position": [DEPOT[0], 6, DEPOT[1] - 16], "components": [
             {"type": "Camera", "fov": 62, "priority": 1},

@@ -198,7 +198,37 @@ def pedal(name, caption, anchor, size, offset, color, font=24, ink=WHITE):
                          {"name": "Label", "components": [rect(stretch=True), text(caption, font, ink, bold=True)]}]}
 
 
-def drive_controls():
+def brake_glow(vehicle):
+    """A vehicle's brake-light glow: red lens flares just behind its brake lamps (as its
+    description places them, assets/vehicles/VEHICLE.json), lit by BLights."""
+    with open(os.path.join(HERE, "..", "..", "vehicles", vehicle + ".json")) as f:
+        x, y, z = json.load(f)["lights"]["brake"]["at"]
+    return {"name": "BrakeGlow", "position": [0, y, round(z - 0.05, 3)], "children": [
+        {"name": side, "active": False, "position": [round(sign * x, 3), 0, 0],
+         "components": [{"type": "LensFlare", "brightness": 0, "color": [1, 0.12, 0.06, 1]}]}
+        for side, sign in (("L", -1), ("R", 1))]}
+
+
+def brake_lights(cars, glows):
+    """The BLights object: entry carNumber of `drive` is the chosen car (entry 0 is never used)
+    and `B_Light` every car's glow flares; a hidden car's flares stay hidden with it."""
+    return {"name": "BrakeLights", "components": [
+        {"type": "BLights", "drive": [cars[0]] + cars, "B_Light": glows}]}
+
+
+def drive_controls(brake_lights_path=None):
+    """The on-screen drive set; with `brake_lights_path` the brake pedal's press and release run
+    that object's BLights.BrakePress / BrakeRelease."""
+    out = _drive_controls()
+    if brake_lights_path:
+        brake = next(c for c in out["children"][0]["children"] if c["name"] == "Brake")
+        button = next(c for c in brake["components"] if c["type"] == "Button")
+        button["onDown"] = [{"target": brake_lights_path, "call": "BLights.BrakePress"}]
+        button["onUp"] = [{"target": brake_lights_path, "call": "BLights.BrakeRelease"}]
+    return out
+
+
+def _drive_controls():
     return {"name": "DriveButtons", "components": [
         rect(stretch=True),
         {"type": "DriveControls",
@@ -327,7 +357,7 @@ def cars():
                             "checkpointCue": "/Canvas/HUD/CheckpointCue",
                             "checkpointText": "/Canvas/HUD/CheckpointCue/Text",
                             "failText": "/Canvas/FailPanel/Card/Text"}],
-            "children": [{"name": "BayCam", "active": False, "position": [4.2, 3.1, -5.8],
+            "children": [brake_glow(f"car{i + 1}"), {"name": "BayCam", "active": False, "position": [4.2, 3.1, -5.8],
                           "rotation": [17, -36, 0],
                           "components": [{"type": "Camera", "fov": 55, "priority": 10},
                                          {"type": "BayCamera"}]}]})
@@ -368,6 +398,8 @@ def scene():
                  {"type": "MeshRenderer", "mesh": "plane", "texture": "grass", "color": [0.45, 0.68, 0.35, 1],
                   "textureScale": [50, 50], "static": True}]}]},
         {"name": "Cars", "children": cars()},
+        brake_lights([f"/Cars/Car{n}" for n in range(1, 5)],
+                     [f"/Cars/Car{n}/BrakeGlow/{side}" for n in range(1, 5) for side in "LR"]),
         {"name": "DriveCam", "position": [0, 2.6, -6.5], "components": [
             {"type": "Camera", "fov": 62, "priority": 1},
             {"type": "FollowCamera", "distance": 6.8, "height": 2.8, "lookHeight": 1.0}]},
@@ -396,7 +428,7 @@ def scene():
         {"name": "Levels", "children": [
             {"prefab": f"levels/mode1/level{n:02d}", "name": f"lv{n}", "active": False} for n in range(1, 11)]},
         {"name": "Canvas", "components": [{"type": "Canvas", "referenceSize": [1280, 720]}],
-         "children": [hud(), drive_controls()] + panels()},
+         "children": [hud(), drive_controls("/BrakeLights")] + panels()},
     ]
     return {"sky": "noon", "fog": {"color": [0.78, 0.84, 0.92, 1], "start": 70, "end": 260},
             "sun": [-0.45, -1.0, 0.35], "objects": objects}

@@ -12,6 +12,7 @@
 #include "engine/PrefStore.h"
 #include "game/state/BuildSettings.h"
 #include "game/state/ParkingModes.h"
+#include "game/state/StoreKeys.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlLayout.h"
@@ -65,7 +66,7 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
     return false;
   }
   // --no-ads or the player's "NoAds" = 1 leave the ad manager out of every scene.
-  setAdsEnabled(!cl.noAds && rt_->prefs().getInt("NoAds") != 1);
+  setAdsEnabled(!cl.noAds && keys::kNoAds.read(rt_->prefs()) != 1);
   registerAllTypes(rt_->types());
   layers_ = std::make_unique<Layers>();
   try {

@@ -10,6 +10,7 @@
 #include "game/levels/parking/Parkingg.h"
 #include "game/menus/MainMenu.h"
 #include "game/state/ParkingModes.h"
+#include "game/state/StoreKeys.h"
 #include "vehicle/Autopilot.h"
 
 namespace ks {
@@ -54,7 +55,7 @@ ParkingFlow* controllerOf(Runtime& rt, const ParkingMode& mode) {
 /// another until it draws `car`.
 std::string enterWithCar(Runtime& rt, const ParkingMode& mode, int n, int car) {
   mode.setLevelGlobal(n);
-  if (car > 0 && mode.car == CarSource::Stored) rt.prefs().setInt("CarNum", car);
+  if (car > 0 && mode.car == CarSource::Stored) keys::kCarNum.write(rt.prefs(), car);
   if (car > 0 && mode.car == CarSource::Menu) MainMenu::carNumber = car;
   for (unsigned seed = 1; seed <= 200; ++seed) {
     if (car > 0 && mode.car == CarSource::Random) rt.seed(seed * 7919u + unsigned(n));
@@ -126,10 +127,10 @@ int runParkingBot(Runtime& rt, const ParkingMode& mode, const std::vector<int>& 
       // One drive with the car the game picks, reported as the mode-1 bot always has.
       // What this drive earned, whatever the store held before (a level completed earlier
       // is still driven and credited again).
-      const int before = rt.prefs().getInt(mode.coinKey);
+      const int before = mode.coinKey.read(rt.prefs());
       std::string why = enterWithCar(rt, mode, n, 0);
       Drive d = why.empty() ? driveLevel(rt, mode, n) : Drive{why, 0};
-      const int after = rt.prefs().getInt(mode.coinKey);
+      const int after = mode.coinKey.read(rt.prefs());
       if (d.why.empty())
         std::printf("level %d: completed in %.1f s of game time, %d coins credited, balance %d\n",
                     n, d.seconds, after - before, after);

@@ -100,14 +100,16 @@ class ClassBuilder {
     return *this;
   }
 
-  /// A class-level field (shared global), reachable as "Class.name".
+  /// A class-level field (shared global), reachable as "Class.name"; `start` is the value it
+  /// starts the program with (a value-initialised G unless said), which a reset puts back.
   template <class G>
-  ClassBuilder& global(const std::string& name, G* variable) {
+  ClassBuilder& global(const std::string& name, G* variable, G start = G{}) {
     GlobalInfo g;
     g.name = type_.name + "." + name;
     g.kind = FieldCodec<G>::kind();
     g.get = [variable] { return FieldCodec<G>::show(*variable); };
     g.set = [variable](const std::string& text) { return FieldCodec<G>::parse(*variable, text); };
+    g.reset = [variable, start] { *variable = start; };
     registry_.addGlobal(std::move(g));
     return *this;
   }

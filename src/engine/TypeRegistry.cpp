@@ -32,6 +32,18 @@ void TypeRegistry::addGlobal(GlobalInfo g) {
   globals_[key] = std::move(g);
 }
 
+void TypeRegistry::resetGlobals(const std::string& cls) {
+  const std::string prefix = cls.empty() ? "" : cls + ".";
+  for (auto& [name, g] : globals_)
+    if (name.rfind(prefix, 0) == 0 && g.reset) g.reset();
+}
+
+std::vector<std::string> TypeRegistry::globalNames() const {
+  std::vector<std::string> out;
+  for (auto& [n, g] : globals_) out.push_back(n);
+  return out;
+}
+
 std::vector<std::string> TypeRegistry::typeNames() const {
   std::vector<std::string> out;
   for (auto& [n, t] : types_) out.push_back(n);

@@ -47,6 +47,8 @@ struct GlobalInfo {
   std::function<std::string()> get;
   /// Parses and stores `text`; false when it is not a value of the field's kind.
   std::function<bool(const std::string& text)> set;
+  /// Puts back the value the field starts the program with.
+  std::function<void()> reset;
 };
 
 struct ComponentType {
@@ -69,7 +71,11 @@ class TypeRegistry {
   const ComponentType* find(const std::string& name) const;
   const GlobalInfo* global(const std::string& qualified) const;
   void addGlobal(GlobalInfo g);
+  /// Puts every registered class-level field back to its starting value, or only those of
+  /// class `cls`: a test starts from a fresh program, a level from a fresh start.
+  void resetGlobals(const std::string& cls = "");
   std::vector<std::string> typeNames() const;
+  std::vector<std::string> globalNames() const;
 
  private:
   std::map<std::string, std::unique_ptr<ComponentType>> types_;

@@ -99,6 +99,7 @@ class AdsTest : public ::testing::Test {
     rt->setBuild(BuildList::load(rt->assetDir()));
     registerAllTypes(rt->types());
     registerScript<AdCaller>(rt->types(), "AdCaller");
+    rt->types().resetGlobals();  // every class-level field as a fresh program has it
   }
   void enter(const std::string& buildScene) {
     if (!rt) start();

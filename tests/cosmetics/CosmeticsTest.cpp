@@ -25,18 +25,18 @@ class CosmeticsTest : public ::testing::Test {
   GameSystems systems;
 
   void SetUp() override {
-    MainMenu::carNumber = 1;
     RuntimeOptions o;
     o.assetDir = KERBSIDE_ASSET_DIR;
     rt = std::make_unique<Runtime>(std::move(o));
     rt->log().setEcho(false);
     registerAllTypes(rt->types());
+    rt->types().resetGlobals();  // every class-level field as a fresh program has it
+    MainMenu::carNumber = 1;
     systems = installSystems(*rt, false);
   }
   void TearDown() override {
     systems = GameSystems();
     rt.reset();
-    MainMenu::carNumber = 0;
   }
   void enter(const std::string& json) {
     // One file per test: CTest runs the tests of this binary in parallel processes.

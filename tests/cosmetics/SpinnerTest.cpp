@@ -15,6 +15,7 @@ TEST(Spinner, TurnsItsObjectAStepEveryFrameEvenWithTimeStopped) {
   Runtime rt(std::move(o));
   rt.log().setEcho(false);
   registerAllTypes(rt.types());
+  rt.types().resetGlobals();
   std::string file = testing::TempDir() + "/spin.json";
   FILE* f = std::fopen(file.c_str(), "w");
   std::fputs(R"({"objects": [

@@ -106,7 +106,6 @@ class EngineTest : public ::testing::Test {
 
   void SetUp() override {
     calls().clear();
-    Recorder::starts = 0;
     dir = std::filesystem::temp_directory_path() /
           ("ks-engine-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -136,6 +135,7 @@ class EngineTest : public ::testing::Test {
     registerScript<Recorder>(rt->types(), "Recorder");
     registerScript<Needy>(rt->types(), "Needy");
     registerScript<Trickster>(rt->types(), "Trickster");
+    rt->types().resetGlobals();  // Recorder.starts and the like as a fresh program has them
   }
   void frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) rt->frame(dt);

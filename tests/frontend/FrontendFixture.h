@@ -33,12 +33,6 @@ class Frontend : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60;
 
   void SetUp() override {
-    MainMenu::levelNo = MainMenu::levelNo2 = MainMenu::levelNo3 = 0;
-    MainMenu::carNumber = MainMenu::soundNo = 0;
-    MainMenu0::musicCheck = false;
-    GamePlay1::GoToMode = false;
-    LevelSelection2::LevelNo = 0;
-    SceneLink::levelScene.clear();
     controlLayout() = ControlLayout::Buttons;
 
     RuntimeOptions o;
@@ -48,6 +42,7 @@ class Frontend : public ::testing::Test {
     rt_->log().setEcho(false);
     loadGameData(*rt_);
     registerAllTypes(rt_->types());
+    rt_->types().resetGlobals();  // every class-level field as a fresh program has it
     vehicles_ = std::make_unique<VehiclePrefabs>(*rt_);  // the showroom's and levels' cars
   }
 

@@ -39,6 +39,7 @@ class ModesTest : public ::testing::Test {
     rt->log().setEcho(false);
     loadGameData(*rt);
     registerAllTypes(rt->types());
+    rt->types().resetGlobals();  // every class-level field as a fresh program has it
     systems = installSystems(*rt, false);
   }
   void TearDown() override {

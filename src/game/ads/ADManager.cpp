@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "game/ads/HouseAdCatalogue.h"
 #include "game/state/BuildSettings.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
@@ -69,7 +70,7 @@ void ADManager::becomeRegistered() {
 void ADManager::onCreate() {
   // --no-ads, or the player's setting "NoAds" = 1 (read here too, so a change made before the
   // manager's scene counts).
-  if (!buildSettings().adsEnabled || runtime().prefs().getInt(kNoAdsKey) == 1) {
+  if (!buildSettings().adsEnabled || keys::kNoAds.read(runtime().prefs()) == 1) {
     // Ads are off for this run: the manager leaves the scene and every request is skipped.
     runtime().log().info("ads off: ad manager removed");
     leaveScene();

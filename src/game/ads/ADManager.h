@@ -21,7 +21,6 @@ class ADManager : public Script {
  public:
   static inline Ref<ADManager> _instance;  ///< the one ad manager; survives scene loads
   /// Saved setting: 1 leaves the ad manager out, so no ad is requested or shown.
-  static constexpr const char* kNoAdsKey = "NoAds";
 
   ADManager();
   ~ADManager() override;

@@ -7,9 +7,10 @@ namespace ks {
 /// Turns its object about its own vertical axis by `speed` degrees every frame.
 class Wheels : public Spinner<Wheels> {
  public:
-  static inline float speed = 1.0f;  ///< degrees per frame; never changes
+  static constexpr float kSpeed = 1.0f;
+  static inline float speed = kSpeed;  ///< degrees per frame; never changes
 
-  static void describe(ClassBuilder<Wheels>& c) { c.global("speed", &speed); }
+  static void describe(ClassBuilder<Wheels>& c) { c.global("speed", &speed, kSpeed); }
 };
 
 }  // namespace ks

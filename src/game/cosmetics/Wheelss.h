@@ -7,9 +7,10 @@ namespace ks {
 /// Turns its object about its own vertical axis by `speed` degrees every frame.
 class Wheelss : public Spinner<Wheelss> {
  public:
-  static inline float speed = 0.2f;  ///< degrees per frame; never changes
+  static constexpr float kSpeed = 0.2f;
+  static inline float speed = kSpeed;  ///< degrees per frame; never changes
 
-  static void describe(ClassBuilder<Wheelss>& c) { c.global("speed", &speed); }
+  static void describe(ClassBuilder<Wheelss>& c) { c.global("speed", &speed, kSpeed); }
 };
 
 }  // namespace ks

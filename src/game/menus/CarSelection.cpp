@@ -3,13 +3,14 @@
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "game/menus/MainMenu.h"
+#include "game/state/StoreKeys.h"
 #include "vehicle/CarController.h"
 #include "vehicle/FollowCamera.h"
 
 namespace ks {
 
 void CarSelection::onStart() {
-  MainMenu::carNumber = runtime().prefs().getInt("CarNum");
+  MainMenu::carNumber = keys::kCarNum.read(runtime().prefs());
   CarSelect();
 }
 

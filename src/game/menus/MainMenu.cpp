@@ -6,6 +6,7 @@
 #include "game/levels/parking/GamePlay1.h"
 #include "game/selection/Loading.h"
 #include "game/state/BuildSettings.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
@@ -27,7 +28,7 @@ void MainMenu::onStart() {
   left->setActive(false);
   right->setActive(true);
 
-  int sound = rt.prefs().getInt("sound");
+  int sound = keys::kSound.read(rt.prefs());
   if (sound == 1)
     rt.listener().volume = 0;
   else if (sound == 2)
@@ -53,7 +54,7 @@ void MainMenu::onStart() {
     MenuSelection("select");
   }
 
-  if (rt.prefs().getInt("privacy") == 1) {
+  if (keys::kPrivacy.read(rt.prefs()) == 1) {
     show(1);
     hide(5);
     mainClip->setActive(true);
@@ -66,7 +67,7 @@ void MainMenu::onStart() {
 
 void MainMenu::onFrame() {
   Runtime& rt = runtime();
-  totalCoins->set(std::to_string(rt.prefs().getInt("coins")));
+  totalCoins->set(std::to_string(keys::kCoins.read(rt.prefs())));
   if (rt.platform().backKeyHeld() && screen(1).activeInScene()) {
     click();
     show(3);

@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 #include "game/state/BuildSettings.h"
 #include "game/state/Coins.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
@@ -11,13 +12,13 @@ void MainMenu0::onStart() {
   runtime().setTimeScale(1);
   ind = 0;
   PrefStore& prefs = runtime().prefs();
-  if (prefs.getInt("Once") == 1) {
+  if (keys::kOnce.read(prefs) == 1) {
     Go();
   } else {
-    prefs.setInt("TotalScore", addCoins(prefs.getInt("TotalScore"), 500));
-    prefs.setInt("Once", 1);
+    keys::kTotalScore.write(prefs, addCoins(keys::kTotalScore.read(prefs), 500));
+    keys::kOnce.write(prefs, 1);
   }
-  if (prefs.getInt("Music") != 0) {
+  if (keys::kMusic.read(prefs) != 0) {
     off->setActive(false);
     on->setActive(true);
     musicCheck = false;
@@ -59,7 +60,7 @@ void MainMenu0::SettingsBack() {
 }
 
 void MainMenu0::storeControl(const std::string& layout) {
-  runtime().prefs().setString("Control", layout);
+  keys::kControl.write(runtime().prefs(), layout);
   SettingsPanel->setActive(false);
   MainMenuPanel->setActive(true);
 }
@@ -70,13 +71,13 @@ void MainMenu0::Steer() { storeControl("Steering"); }
 
 void MainMenu0::soundmusic() {
   if (off->activeInScene()) {
-    runtime().prefs().setInt("Music", 1);
+    keys::kMusic.write(runtime().prefs(), 1);
     music->setActive(false);
     off->setActive(false);
     on->setActive(true);
     musicCheck = false;
   } else {
-    runtime().prefs().setInt("Music", 0);
+    keys::kMusic.write(runtime().prefs(), 0);
     music->setActive(true);
     off->setActive(true);
     on->setActive(false);

@@ -8,6 +8,7 @@
 #include "game/ads/ADManager.h"
 #include "game/menus/MainMenu.h"
 #include "game/state/BuildSettings.h"
+#include "game/state/StoreKeys.h"
 #include "vehicle/ControlLayout.h"
 
 namespace ks {
@@ -125,7 +126,7 @@ bool MainMenu::runCommand(const std::string& cmd) {
       {"missions", [](MainMenu& m) { m.show(5); }},
       {"agree",
        [](MainMenu& m) {
-         m.runtime().prefs().setInt("privacy", 1);
+         keys::kPrivacy.write(m.runtime().prefs(), 1);
          m.show(1);
          m.hide(5);
          m.mainClip->setActive(true);

@@ -3,6 +3,7 @@
 #include "engine/Runtime.h"
 #include "game/menus/MainMenu.h"
 #include "game/state/Coins.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
@@ -10,17 +11,17 @@ namespace {
 
 struct CarOffer {
   int price;          // coins
-  const char* key;    // ownership key
+  int owned;          // ownership key number (keys::kCarOwned), 0 for the free car
   const char* label;  // label while not owned
   Color color;        // label colour
 };
 
 // Cars 1 to 4; car 1 is always available.
 const CarOffer kCars[4] = {
-    {0, "", "FREE", {1, 0, 0, 1}},
-    {1500, "car1", "1500", {0, 1, 0, 1}},
-    {3000, "car2", "3000", {1, 235.0f / 255, 4.0f / 255, 1}},
-    {4000, "car3", "4000", {0, 0, 1, 1}},
+    {0, 0, "FREE", {1, 0, 0, 1}},
+    {1500, 1, "1500", {0, 1, 0, 1}},
+    {3000, 2, "3000", {1, 235.0f / 255, 4.0f / 255, 1}},
+    {4000, 3, "4000", {0, 0, 1, 1}},
 };
 
 }  // namespace
@@ -57,7 +58,7 @@ void MainMenu::SelectCar() {
   if (n == 1) {
     CoinsCars->set("FREE");
     selectBtn->setActive(true);
-  } else if (prefs.getInt(car.key) == 1) {
+  } else if (keys::kCarOwned.read(prefs, car.owned) == 1) {
     CoinsCars->set("OWNED");
     selectBtn->setActive(true);
   } else {
@@ -66,7 +67,7 @@ void MainMenu::SelectCar() {
     selectBtn->setActive(false);
     (n == 2 ? purchase1 : purchase2)->setActive(true);
   }
-  prefs.setInt("CarNum", n);
+  keys::kCarNum.write(prefs, n);
 }
 
 void MainMenu::CarNumberIncrease() {
@@ -89,13 +90,13 @@ void MainMenu::BuyMethod() {
   if (n < 2 || n > 4) return;
   const CarOffer& car = kCars[n - 1];
   PrefStore& prefs = runtime().prefs();
-  int coins = prefs.getInt("coins");
+  int coins = keys::kCoins.read(prefs);
   if (coins >= car.price) {
     CoinsCars->set("OWNED");
-    prefs.setInt("coins", addCoins(coins, -car.price));
+    keys::kCoins.write(prefs, addCoins(coins, -car.price));
     (n == 2 ? purchase1 : purchase2)->setActive(false);
     selectBtn->setActive(true);
-    prefs.setInt(car.key, 1);
+    keys::kCarOwned.write(prefs, car.owned, 1);
     startSequence("successLoad");
   } else {
     startSequence("NotEnoughLoad");

@@ -2,6 +2,7 @@
 
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
@@ -11,14 +12,14 @@ void LevelGrid::onStart() {
   music->setActive(musicWanted());
 }
 
-bool LevelGrid::musicWanted() const { return runtime().prefs().getInt("Music") == 0; }
+bool LevelGrid::musicWanted() const { return keys::kMusic.read(runtime().prefs()) == 0; }
 
 void LevelGrid::onFrame() { locks_.refresh(runtime()); }
 
 void LevelGrid::Back() { runtime().loadScene("ModeSelection"); }
 
 void LevelGrid::chooseLayout(const std::string& stored) {
-  runtime().prefs().setString("Control", stored);
+  keys::kControl.write(runtime().prefs(), stored);
   ControlPanel->setActive(false);
   loading->setActive(true);
   startSequence("Scene1");

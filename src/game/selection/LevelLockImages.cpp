@@ -3,6 +3,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
@@ -12,15 +13,15 @@ void LevelLockImages::onStart() {
   UnlockMode3();
 }
 
-void LevelLockImages::UnlockMode1() { unlockPass("lvl", 1, 9, lvl2); }
-void LevelLockImages::UnlockMode2() { unlockPass("lvl", 21, 14, lvl3); }
-void LevelLockImages::UnlockMode3() { unlockPass("Mode2L", 1, 19, levels); }
+void LevelLockImages::UnlockMode1() { unlockPass(keys::kLevelDone, 1, 9, lvl2); }
+void LevelLockImages::UnlockMode2() { unlockPass(keys::kLevelDone, 21, 14, lvl3); }
+void LevelLockImages::UnlockMode3() { unlockPass(keys::kMode2Level, 1, 19, levels); }
 
-void LevelLockImages::unlockPass(const std::string& prefix, int first, int n,
+void LevelLockImages::unlockPass(const IntKeyFamily& family, int first, int n,
                                  const std::vector<Ref<Entity>>& buttons) {
   for (int k = 1; k <= n; ++k) {
     if (size_t(k - 1) >= buttons.size()) break;  // a short array: the entries that exist
-    if (runtime().prefs().getInt(prefix + std::to_string(first + k - 1)) != 1) continue;
+    if (family.read(runtime().prefs(), first + k - 1) != 1) continue;
     Entity* entry = buttons[size_t(k - 1)].get();
     if (!entry) continue;
     if (auto* b = entry->get<Button>()) b->pressable = true;

@@ -6,6 +6,7 @@
 
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
@@ -24,7 +25,7 @@ class LevelLockImages : public Script {
   void UnlockMode2();
   void UnlockMode3();
   /// For k = 1..n: when prefix + (first + k - 1) reads exactly 1, unlocks entry k - 1.
-  void unlockPass(const std::string& prefix, int first, int n,
+  void unlockPass(const IntKeyFamily& family, int first, int n,
                   const std::vector<Ref<Entity>>& buttons);
 };
 

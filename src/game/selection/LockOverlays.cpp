@@ -4,6 +4,7 @@
 
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
@@ -21,7 +22,7 @@ void LockOverlays::refresh(Runtime& rt) {
     Entity* e = overlays_[i].get();
     if (!e) continue;
     int level = first_ + int(i);
-    if (rt.prefs().getInt("lvl" + std::to_string(level - 1)) == 1) e->setActive(false);
+    if (keys::kLevelDone.read(rt.prefs(), level - 1) == 1) e->setActive(false);
   }
 }
 

@@ -29,7 +29,7 @@ std::vector<ParkingMode> makeModes() {
   m1.completeWaits[2] = 3.2;
   m1.failWait = 0.01;
   m1.targetTimes = {151, 151, 181, 181, 191, 181, 191, 191, 199, 201};
-  m1.coinKey = "coins";
+  m1.coinKey = keys::kCoins;
   m1.ads = true;
   m1.tutorial = true;
   m1.car = CarSource::Stored;
@@ -53,7 +53,7 @@ std::vector<ParkingMode> makeModes() {
   m2.failWait = 0.01;
   m2.targetTimes = {181, 181, 191, 201, 211, 211, 201, 211, 221, 231};
   m2.countdown = true;
-  m2.coinKey = "TotalScore";
+  m2.coinKey = keys::kTotalScore;
   m2.balanceFromStart = true;
   m2.ads = false;
   m2.car = CarSource::Random;
@@ -84,7 +84,7 @@ std::vector<ParkingMode> makeModes() {
   m3.completeWaits[2] = 4.0;
   m3.failWait = 0;
   m3.targetTimes = {181, 181, 191, 211, 211, 221, 191, 201, 211, 221, 221, 221, 221, 221, 221};
-  m3.coinKey = "coins";
+  m3.coinKey = keys::kCoins;
   m3.ads = true;
   m3.car = CarSource::Menu;
   m3.continuePrice = 50;

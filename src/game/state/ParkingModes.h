@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/state/StoreKeys.h"
+
 namespace ks {
 
 /// Where a parking mode takes the driven car from.
@@ -26,7 +28,7 @@ struct ParkingMode {
   double failWait = 0;            ///< before the failure sequence acts; 0 runs it at once
   std::vector<int> targetTimes;   ///< countdown per level, seconds, first level first
   bool countdown = false;         ///< the countdown runs from the start of a level
-  std::string coinKey;            ///< "coins" or "TotalScore"
+  IntKey coinKey = keys::kCoins;  ///< "coins" or "TotalScore"
   bool balanceFromStart = false;  ///< the award adds to the balance read on start
   bool ads = false;               ///< ad waits before the end panels, banner requests
   bool tutorial = false;          ///< the first level ever shows the tutorial overlay
@@ -48,7 +50,7 @@ struct ParkingMode {
   int levels() const { return lastLevel - firstLevel + 1; }
   bool hasLevel(int n) const { return n >= firstLevel && n <= lastLevel; }
   /// The unlock key written when level `n` is completed, e.g. "lvl23" for mode-3 level 3.
-  std::string unlockKey(int n) const { return "lvl" + std::to_string(n + keyOffset); }
+  std::string unlockKey(int n) const { return keys::kLevelDone.name(n + keyOffset); }
   /// Countdown of level `n`, 0 outside the mode.
   int targetTime(int n) const;
   /// The number level `n` carries on its level grid (mode 3: 21..35).

@@ -3,18 +3,19 @@
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "game/levels/parking/ParkingFlow.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
 void ContinueOffer::onCreate() {
   // The offer may be answered before its start call has run (a press in the frame it came
   // up): read the balance as soon as the panel first shows.
-  prefabScorer = runtime().prefs().getInt(controller().mode().coinKey);
+  prefabScorer = controller().mode().coinKey.read(runtime().prefs());
 }
 
 void ContinueOffer::onStart() {
   runtime().setTimeScale(1);
-  prefabScorer = runtime().prefs().getInt(controller().mode().coinKey);
+  prefabScorer = controller().mode().coinKey.read(runtime().prefs());
 }
 
 void ContinueOffer::Spent_Coins() {
@@ -22,7 +23,7 @@ void ContinueOffer::Spent_Coins() {
   const int price = gp.mode().continuePrice;
   if (prefabScorer >= price) {
     prefabScorer -= price;
-    runtime().prefs().setInt(gp.mode().coinKey, prefabScorer);
+    gp.mode().coinKey.write(runtime().prefs(), prefabScorer);
     CheckPoint_Coins_Info_Panel->setActive(false);
     gp.Reset_Position();
   } else {

@@ -6,13 +6,14 @@
 #include "game/levels/parking/ParkPointG1.h"
 #include "game/levels/parking/ParkingTracks.h"
 #include "game/menus/MainMenu.h"
+#include "game/state/StoreKeys.h"
 #include "vehicle/CarController.h"
 #include "vehicle/FollowCamera.h"
 
 namespace ks {
 
 void GamePlay1::onCreate() {
-  if (runtime().prefs().getInt("Tutorial1") == 1) {
+  if (keys::kTutorial1.read(runtime().prefs()) == 1) {
     if (tutorial) tutorial->setActive(false);
     return;
   }
@@ -21,7 +22,7 @@ void GamePlay1::onCreate() {
 
 void GamePlay1::Delay() {
   if (tutorial) tutorial->setActive(false);
-  runtime().prefs().setInt("Tutorial1", 1);
+  keys::kTutorial1.write(runtime().prefs(), 1);
 }
 
 const ParkingMode& GamePlay1::mode() const { return *parkingMode(1); }
@@ -41,7 +42,7 @@ int GamePlay1::levelTargetTime(int n) { return parkingMode(1)->targetTime(n); }
 Entity* GamePlay1::chooseCar() {
   // A fresh install (or a damaged store) may hold no valid car number: drive car 1 then and
   // leave the stored key alone.
-  MainMenu::carNumber = runtime().prefs().getInt("CarNum");
+  MainMenu::carNumber = keys::kCarNum.read(runtime().prefs());
   return carOfNumber(Player, MainMenu::carNumber);
 }
 

@@ -9,6 +9,7 @@
 #include "game/levels/parking/Parkingg.h"
 #include "game/state/BuildSettings.h"
 #include "game/state/Coins.h"
+#include "game/state/StoreKeys.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlLayout.h"
 #include "vehicle/FollowCamera.h"
@@ -54,7 +55,7 @@ void ParkingFlow::onStart() {
   checkcf = true;
   f.isFailed = false;
   check = false;
-  if (m.balanceFromStart) prefabScorer = prefs.getInt(m.coinKey);
+  if (m.balanceFromStart) prefabScorer = m.coinKey.read(prefs);
   playerTag = refOf(car);
   Flares = refOf(rt.findActiveByTag("Flare"));
   findStartObjects();
@@ -62,7 +63,7 @@ void ParkingFlow::onStart() {
   show(star2, false);
   show(star3, false);
 
-  const std::string control = prefs.getString("Control");
+  const std::string control = keys::kControl.read(prefs);
   if (control == "Button") controlLayout() = ControlLayout::Buttons;
   if (control == "Tilt") controlLayout() = ControlLayout::Tilt;
   if (control == "Steering") controlLayout() = ControlLayout::Wheel;
@@ -155,9 +156,9 @@ Sequence ParkingFlow::Completed() {
   checkcf = false;
   f.currentCoins = Parkingg::Coinss;
   coins->set(std::to_string(f.currentCoins));
-  const int balance = m.balanceFromStart ? prefabScorer : prefs.getInt(m.coinKey);
+  const int balance = m.balanceFromStart ? prefabScorer : m.coinKey.read(prefs);
   prefabScorer = addCoins(balance, f.currentCoins);
-  prefs.setInt(m.coinKey, prefabScorer);
+  m.coinKey.write(prefs, prefabScorer);
   check = true;
   show(driveButtons, false);
   if (!m.ads) show(completePanel, true);

@@ -3,6 +3,7 @@
 #include "engine/Entity.h"
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
@@ -19,13 +20,13 @@ void stopAllTracks(const std::vector<Ref<Entity>>& tracks) {
 
 void startRandomTrack(Runtime& rt, const std::vector<Ref<Entity>>& tracks, int& track) {
   track = rt.randomRange(0, int(tracks.size()));
-  const int music = rt.prefs().getInt("Music");
+  const int music = keys::kMusic.read(rt.prefs());
   stopAllTracks(tracks);
   if (music == 0) resumeTrack(rt, tracks, track);
 }
 
 void resumeTrack(Runtime& rt, const std::vector<Ref<Entity>>& tracks, int track) {
-  if (rt.prefs().getInt("Music") != 0 || size_t(track) >= tracks.size()) return;
+  if (keys::kMusic.read(rt.prefs()) != 0 || size_t(track) >= tracks.size()) return;
   if (Entity* e = tracks[size_t(track)].get()) e->setActive(true);
 }
 

@@ -26,10 +26,7 @@ void checkpointEntered(int number) {
 void Parkingg::onStart() {
   runtime().setTimeScale(1);
   if (Planee) Planee->setActive(true);
-  mybool = false;
-  counterr = 0;
-  counterCheckPoint = 0;
-  Coinss = 0;
+  runtime().types().resetGlobals("Parkingg");  // a level starts with no hits, checkpoint or coins
 }
 
 void Parkingg::onFrame() {

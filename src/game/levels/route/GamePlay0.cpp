@@ -5,6 +5,7 @@
 #include "engine/components/Ui.h"
 #include "game/menus/MainMenu0.h"
 #include "game/state/BuildSettings.h"
+#include "game/state/StoreKeys.h"
 #include "vehicle/ControlLayout.h"
 
 namespace ks {
@@ -23,7 +24,7 @@ void GamePlay0::onStart() {
   show(star1, false);
   show(star2, false);
   show(star3, false);
-  const std::string control = rt.prefs().getString("Control");
+  const std::string control = keys::kControl.read(rt.prefs());
   if (control == "Button") controlLayout() = ControlLayout::Buttons;
   if (control == "Tilt") controlLayout() = ControlLayout::Tilt;
   if (control == "Steering") controlLayout() = ControlLayout::Wheel;

@@ -12,6 +12,7 @@
 #include "game/levels/route/GamePlay.h"
 #include "game/levels/route/PlayerScript.h"
 #include "game/menus/MainMenu.h"
+#include "game/state/StoreKeys.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/VehicleLayer.h"
 
@@ -119,7 +120,7 @@ MissionRun playMission(Runtime& rt, int level) {
   run.secondsLeft = timer->timer;
   countGates(rt, run.gates, run.gatesPassed);
   run.coins = PlayerScript::coinsNo;
-  run.balance = rt.prefs().getInt("coins");
+  run.balance = keys::kCoins.read(rt.prefs());
   if (run.completed && run.gatesPassed < run.gates) {
     run.completed = false;
     run.failure = "the finish was reached past a gate the car missed";

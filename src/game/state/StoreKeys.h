@@ -48,13 +48,15 @@ inline constexpr IntKey kOnce{"Once", 0, "the main menu's first start"};
 inline constexpr IntKey kPrivacy{"privacy", 0, "the privacy panel's accept button"};
 inline constexpr IntKey kLevels{"levels", 0, "LevelLock: the mission level reached + 1"};
 inline constexpr IntKey kNoAds{"NoAds", 0, "the No-Ads purchase (1 leaves the ad manager out)"};
+inline constexpr IntKey kTutorial{"Tutorial", 0, "the mission mode's first level, once shown"};
+inline constexpr IntKey kMissionControl{"control", 0, "the mission mode's layout toggle (0 or 1)"};
 inline constexpr TextKey kControl{"Control", "", "the main menu's layout choice, level grids"};
 /// "lvl" + N reads 1 once level N (mode 3: N = 21..35) is completed.
 inline constexpr IntKeyFamily kLevelDone{"lvl", "level completion (ParkingFlow)"};
 /// "car" + N reads 1 once showroom car N + 1 is bought.
 inline constexpr IntKeyFamily kCarOwned{"car", "showroom purchases"};
-/// "Mode2L" + N, read by the level grids' third unlock pass; nothing in the game writes it.
-inline constexpr IntKeyFamily kMode2Level{"Mode2L", "nothing (older saves)"};
+/// "Mode2L" + N reads 1 once mission level N is completed (the level grids' third unlock pass).
+inline constexpr IntKeyFamily kMode2Level{"Mode2L", "mission completion (GamePlay)"};
 
 }  // namespace keys
 

@@ -3,18 +3,19 @@
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "game/levels/route/GamePlay.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
 void CheckPointsG4::onCreate() {
   // The offer may be answered in the frame it came up, before its start call: read the
   // balance as soon as the panel first shows.
-  prefabScorer = runtime().prefs().getInt("coins");
+  prefabScorer = keys::kCoins.read(runtime().prefs());
 }
 
 void CheckPointsG4::onStart() {
   runtime().setTimeScale(1);
-  prefabScorer = runtime().prefs().getInt("coins");
+  prefabScorer = keys::kCoins.read(runtime().prefs());
 }
 
 void CheckPointsG4::Spent_Coins() {

@@ -6,6 +6,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
+#include "game/state/StoreKeys.h"
 
 namespace ks {
 
@@ -14,7 +15,7 @@ void CompleteStars::onStart() {
   Entity& box = *Coins;
   if (box.childCount() > 1)
     if (Text* t = box.child(1).get<Text>())
-      t->set(std::to_string(runtime().prefs().getInt("coins")));
+      t->set(std::to_string(keys::kCoins.read(runtime().prefs())));
 }
 
 Sequence CompleteStars::loadStars() {

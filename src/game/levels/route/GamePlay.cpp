@@ -12,6 +12,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/state/BuildSettings.h"
 #include "game/state/Coins.h"
+#include "game/state/StoreKeys.h"
 #include "vehicle/ControlLayout.h"
 #include "vehicle/DriveControls.h"
 
@@ -29,7 +30,7 @@ void show(const Ref<Entity>& e, bool on) {
 
 void GamePlay::onCreate() {
   Runtime& rt = runtime();
-  if (rt.prefs().getInt("Tutorial") == 1)
+  if (keys::kTutorial.read(rt.prefs()) == 1)
     show(tutorial, false);
   else
     callLater("Delay", 4.0);
@@ -45,7 +46,7 @@ void GamePlay::onCreate() {
 
 void GamePlay::Delay() {
   show(tutorial, false);
-  runtime().prefs().setInt("Tutorial", 1);
+  keys::kTutorial.write(runtime().prefs(), 1);
 }
 
 void GamePlay::onStart() {
@@ -56,7 +57,7 @@ void GamePlay::onStart() {
   if (MainMenu::soundNo == 1) rt.listener().volume = 1;
   if (MainMenu::soundNo == 0) rt.listener().volume = 0;
 
-  const int control = rt.prefs().getInt("control");
+  const int control = keys::kMissionControl.read(rt.prefs());
   if (control == 1 || control == 0) applyControl(control);
   lvlText->set(std::to_string(MainMenu::levelNo));
 
@@ -80,12 +81,12 @@ void GamePlay::applyControl(int control) {
 
 void GamePlay::ChangeControl() {
   PrefStore& prefs = runtime().prefs();
-  if (prefs.getInt("control") != 0) {
-    prefs.setInt("control", 0);
+  if (keys::kMissionControl.read(prefs) != 0) {
+    keys::kMissionControl.write(prefs, 0);
     controlLayout() = ControlLayout::Buttons;
     applyControl(0);
   } else {
-    prefs.setInt("control", 1);
+    keys::kMissionControl.write(prefs, 1);
     controlLayout() = ControlLayout::Wheel;
     applyControl(1);
   }
@@ -99,7 +100,7 @@ void GamePlay::LevelComplete() {
   if (once) {
     once = false;
     PrefStore& prefs = runtime().prefs();
-    prefs.setInt("coins", addCoins(prefs.getInt("coins"), PlayerScript::coinsNo));
+    keys::kCoins.write(prefs, addCoins(keys::kCoins.read(prefs), PlayerScript::coinsNo));
   }
   UnlockMode2();
   showBanners();
@@ -107,7 +108,7 @@ void GamePlay::LevelComplete() {
 
 void GamePlay::UnlockMode2() {
   const int n = MainMenu::levelNo;
-  if (n >= 1 && n < kLevels) runtime().prefs().setInt("Mode2L" + std::to_string(n), 1);
+  if (n >= 1 && n < kLevels) keys::kMode2Level.write(runtime().prefs(), n, 1);
 }
 
 void GamePlay::LevelFail() {
@@ -119,9 +120,9 @@ void GamePlay::LevelFail() {
 void GamePlay::SetPositionsOfPlayer() {
   Runtime& rt = runtime();
   PrefStore& prefs = rt.prefs();
-  if (prefs.getInt("coins") >= kContinuePrice) {
+  if (keys::kCoins.read(prefs) >= kContinuePrice) {
     if (CheckpointController::isCheckpoint) {
-      prefs.setInt("coins", prefs.getInt("coins") - kContinuePrice);
+      keys::kCoins.write(prefs, keys::kCoins.read(prefs) - kContinuePrice);
       show(levelFailPanel, false);
       rt.setTimeScale(1);
       isCheck = true;
@@ -131,7 +132,7 @@ void GamePlay::SetPositionsOfPlayer() {
       LevelFail();
     }
   }
-  if (prefs.getInt("coins") < kContinuePrice) startSequence("loadMsg");
+  if (keys::kCoins.read(prefs) < kContinuePrice) startSequence("loadMsg");
 }
 
 Sequence GamePlay::loadMsg() {

@@ -19,26 +19,17 @@ void registerAllTypes(TypeRegistry& types) {
 
 void loadGameData(Runtime& rt) {
   rt.setBuild(BuildList::load(rt.assetDir()));
-  loadBuildSettings(rt.assetDir());
-}
-
-GameSystems::GameSystems() = default;
-GameSystems::GameSystems(GameSystems&&) noexcept = default;
-GameSystems& GameSystems::operator=(GameSystems&&) noexcept = default;
-GameSystems::~GameSystems() {
-  // The sound and the car package go before the physics they use.
-  audio.reset();
-  vehicle.reset();
-  vehicles.reset();
-  physics.reset();
+  loadBuildSettings(rt);
 }
 
 GameSystems installSystems(Runtime& rt, bool withSound, bool heard) {
+  // The runtime releases its services the last kept first: the sound and the car package go
+  // before the physics they use.
   GameSystems s;
-  s.physics = installPhysics(rt);
-  s.vehicle = installVehicle(rt);  // after the physics it drives
-  s.vehicles = std::make_unique<VehiclePrefabs>(rt);
-  if (withSound) s.audio = installAudio(rt, rt.headless() && !heard);
+  s.physics = &rt.keepService(installPhysics(rt));
+  s.vehicle = &rt.keepService(installVehicle(rt));  // after the physics it drives
+  s.vehicles = &rt.keepService(std::make_unique<VehiclePrefabs>(rt));
+  if (withSound) s.audio = &rt.keepService(installAudio(rt, rt.headless() && !heard));
   return s;
 }
 

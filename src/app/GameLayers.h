@@ -19,20 +19,16 @@ void registerAllTypes(TypeRegistry& types);
 /// std::runtime_error naming the file and the entry on bad data.
 void loadGameData(Runtime& rt);
 
-/// The systems a run keeps: physics, the car package with the vehicles' models, and
-/// (optionally) sound.
+/// The systems of a run: physics, the car package with the vehicles' models, and (optionally)
+/// sound. The runtime owns them (its services, released before its objects); these are views.
 struct GameSystems {
-  GameSystems();
-  GameSystems(GameSystems&&) noexcept;
-  GameSystems& operator=(GameSystems&&) noexcept;
-  ~GameSystems();
-  std::unique_ptr<PhysicsSystem> physics;
-  std::unique_ptr<VehicleLayer> vehicle;
-  std::unique_ptr<VehiclePrefabs> vehicles;  ///< the prefabs "vehicles/NAME" and their models
-  std::unique_ptr<AudioSystem> audio;
+  PhysicsSystem* physics = nullptr;
+  VehicleLayer* vehicle = nullptr;
+  VehiclePrefabs* vehicles = nullptr;  ///< the prefabs "vehicles/NAME" and their models
+  AudioSystem* audio = nullptr;
 };
 
-/// Adds the systems to `rt`; keep the result while `rt` runs and release it first. Throws
+/// Makes the systems for `rt` and puts them in its keeping, a fresh set per runtime. Throws
 /// LoadError when a vehicle's description or model is bad. With sound, a headless runtime only
 /// times its clips unless `heard` asks for the sound device (a scenario played in a window runs
 /// on the fixed frame time but is listened to).

@@ -66,7 +66,7 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
     return false;
   }
   // --no-ads or the player's "NoAds" = 1 leave the ad manager out of every scene.
-  setAdsEnabled(!cl.noAds && keys::kNoAds.read(rt_->prefs()) != 1);
+  setAdsEnabled(*rt_, !cl.noAds && keys::kNoAds.read(rt_->prefs()) != 1);
   registerAllTypes(rt_->types());
   layers_ = std::make_unique<Layers>();
   try {

@@ -30,6 +30,7 @@ Runtime::~Runtime() {
   // the indexes they leave are still there, not when the members are torn down.
   scheduler_.stopEverything();
   backgroundLoad_.reset();
+  while (!ownedServices_.empty()) ownedServices_.pop_back();  // they may still reach the scene
   releaseScene();
   for (auto& k : kept_) k->initActiveFlags(false);
   kept_.clear();

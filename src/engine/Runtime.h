@@ -192,6 +192,42 @@ class Runtime {
   // The frame.
   void frame(double realDt);
   void addSystem(RuntimeSystem* s) { systems_.push_back(s); }
+
+  // Services: the systems and settings of this run (physics, the car package, the build's
+  // settings), one of each type, found through their runtime so that two runtimes never share.
+  /// Keeps `s` for the runtime's life (a second of the same type replaces the first); kept
+  /// services go before the objects, the last kept first.
+  template <class T>
+  T& keepService(std::unique_ptr<T> s) {
+    T& kept = *s;
+    listService(&kept);
+    const std::type_index type(typeid(T));
+    std::shared_ptr<void> owned(std::move(s));
+    for (auto& [t, p] : ownedServices_)
+      if (t == type) {
+        std::swap(p, owned);  // the old one goes when `owned` does, after the swap
+        return kept;
+      }
+    ownedServices_.emplace_back(type, std::move(owned));
+    return kept;
+  }
+  /// Lists `s`, owned elsewhere, as this runtime's service of type T.
+  template <class T>
+  void listService(T* s) {
+    services_[std::type_index(typeid(T))] = s;
+  }
+  /// Takes `s` off the list (only if it is still the listed one).
+  template <class T>
+  void unlistService(const T* s) {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end() && it->second == s) services_.erase(it);
+  }
+  /// This runtime's service of type T, or nullptr.
+  template <class T>
+  T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
   void removeSystem(RuntimeSystem* s);
 
   // Zone and collision calls, reported by the physics system.
@@ -243,6 +279,8 @@ class Runtime {
   std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> startQueue_;
   std::vector<std::pair<Entity*, std::shared_ptr<LifeToken>>> destroyQueue_;
   std::vector<RuntimeSystem*> systems_;
+  std::unordered_map<std::type_index, void*> services_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> ownedServices_;
 
   int pendingSceneIndex_ = -1;
   std::shared_ptr<SceneLoad> backgroundLoad_;

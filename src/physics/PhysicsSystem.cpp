@@ -10,11 +10,6 @@ namespace ks {
 
 namespace {
 
-std::unordered_map<const Runtime*, PhysicsSystem*>& installed() {
-  static std::unordered_map<const Runtime*, PhysicsSystem*> map;
-  return map;
-}
-
 bool samePose(const Vec3& a, const Vec3& b, const Quat& qa, const Quat& qb) {
   Vec3 d = a - b;
   float dq = std::abs(qa.x * qb.x + qa.y * qb.y + qa.z * qb.z + qa.w * qb.w);
@@ -42,19 +37,16 @@ void gatherSolid(const Entity& e, const Entity& frame, Shape& shape) {
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(Runtime& rt) : rt_(rt), world_(std::make_shared<PhysicsWorld>()) {
-  installed()[&rt] = this;
+  rt.listService(this);
 }
 
 PhysicsSystem::~PhysicsSystem() {
   rt_.removeSystem(this);
-  installed().erase(&rt_);
+  rt_.unlistService(this);
   clear();
 }
 
-PhysicsSystem* PhysicsSystem::of(const Runtime& rt) {
-  auto it = installed().find(&rt);
-  return it == installed().end() ? nullptr : it->second;
-}
+PhysicsSystem* PhysicsSystem::of(const Runtime& rt) { return rt.service<PhysicsSystem>(); }
 
 std::unique_ptr<PhysicsSystem> installPhysics(Runtime& rt) {
   auto sys = std::make_unique<PhysicsSystem>(rt);

@@ -32,7 +32,7 @@ class PhysicsSystem : public RuntimeSystem {
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-  /// The system installed on a runtime, or nullptr.
+  /// The system listed on a runtime (its service), or nullptr.
   static PhysicsSystem* of(const Runtime& rt);
 
   PhysicsWorld& world() { return *world_; }

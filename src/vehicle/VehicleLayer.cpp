@@ -1,7 +1,6 @@
 #include "vehicle/VehicleLayer.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/Runtime.h"
 #include "physics/PhysicsSystem.h"
@@ -18,11 +17,6 @@
 namespace ks {
 
 namespace {
-
-std::unordered_map<const Runtime*, VehicleLayer*>& installed() {
-  static std::unordered_map<const Runtime*, VehicleLayer*> map;
-  return map;
-}
 
 KeyboardDriveKeys keysOf(const InputFrame& in) {
   KeyboardDriveKeys k;
@@ -52,7 +46,7 @@ void registerVehicleComponents(TypeRegistry& registry) {
 }
 
 VehicleLayer::VehicleLayer(Runtime& rt) : rt_(rt), catalog_(VehicleCatalog::load(rt.assetDir())) {
-  installed()[&rt] = this;
+  rt.listService(this);
   if (PhysicsSystem* physics = PhysicsSystem::of(rt)) {
     hook_ = physics->addBeforeStep([this](Runtime& r, double dt) { beforeStep(r, dt); });
     physics->addBodyBuilder([](const Entity& e) { return e.get<CarController>() != nullptr; });
@@ -62,14 +56,11 @@ VehicleLayer::VehicleLayer(Runtime& rt) : rt_(rt), catalog_(VehicleCatalog::load
 }
 
 VehicleLayer::~VehicleLayer() {
-  installed().erase(&rt_);
+  rt_.unlistService(this);
   if (PhysicsSystem* physics = PhysicsSystem::of(rt_)) physics->removeBeforeStep(hook_);
 }
 
-VehicleLayer* VehicleLayer::of(const Runtime& rt) {
-  auto it = installed().find(&rt);
-  return it == installed().end() ? nullptr : it->second;
-}
+VehicleLayer* VehicleLayer::of(const Runtime& rt) { return rt.service<VehicleLayer>(); }
 
 CarHandling vehicleDescription(const Runtime& rt, int number) {
   if (VehicleLayer* layer = VehicleLayer::of(rt))

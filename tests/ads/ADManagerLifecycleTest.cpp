@@ -64,7 +64,7 @@ TEST_F(AdsTest, InstanceRegistersALiveManagerWhenNoneIsRegistered) {
   ADManager* m = rt->findPath("/ADManager")->get<ADManager>();
   ADManager::_instance.reset();
   EXPECT_EQ(ADManager::_instance.get(), nullptr);
-  EXPECT_EQ(ADManager::Instance(), m);
+  EXPECT_EQ(ADManager::Instance(*rt), m);
   EXPECT_EQ(ADManager::_instance.get(), m);
   ASSERT_TRUE(rt->loadScene("AdLevel"));
   frames(1);
@@ -75,7 +75,7 @@ TEST_F(AdsTest, InstanceIsNoneWithoutAManagerAndTheCallerCarriesOn) {
   enterFile("NoManager");
   frames(2);
   AdCaller* c = caller("/Menu");
-  EXPECT_EQ(ADManager::Instance(), nullptr);
+  EXPECT_EQ(ADManager::Instance(*rt), nullptr);
   EXPECT_EQ(c->sawManager, (std::vector<bool>{false, false}));
   EXPECT_GT(c->keysSeen.size(), 0u) << "the caller kept running";
 }
@@ -83,12 +83,12 @@ TEST_F(AdsTest, InstanceIsNoneWithoutAManagerAndTheCallerCarriesOn) {
 TEST_F(AdsTest, AdsSwitchedOffLeaveTheManagerOutAndSkipEveryRequest) {
   BuildSettings s = adTestSettings();
   s.adsEnabled = false;
-  setBuildSettingsForTest(s);
+  useSettings(s);
   enter("AdMenu");
-  EXPECT_EQ(ADManager::Instance(), nullptr);
+  EXPECT_EQ(ADManager::Instance(*rt), nullptr);
   frames(1);
   EXPECT_EQ(rt->findPath("/ADManager"), nullptr);
-  EXPECT_EQ(ADManager::Instance(), nullptr);
+  EXPECT_EQ(ADManager::Instance(*rt), nullptr);
   caller("/Menu")->Request("ShowBannerTopLeft");
   EXPECT_EQ(caller("/Menu")->sawManager.back(), false);
   EXPECT_TRUE(rt->log().contains("ads off: ad manager removed"));

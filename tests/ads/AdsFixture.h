@@ -65,7 +65,7 @@ class AdCaller : public Script {
     keysSeen.push_back(k);
   }
   void Request(const std::string& name) {
-    ADManager* m = ADManager::Instance();
+    ADManager* m = ADManager::Instance(runtime());
     sawManager.push_back(m != nullptr);
     if (!m) return;
     if (const OperationInfo* op = m->type().operation(name))
@@ -85,10 +85,13 @@ class AdsTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60;
 
-  void SetUp() override { setBuildSettingsForTest(adTestSettings()); }
-  void TearDown() override {
-    rt.reset();
-    setBuildSettingsForTest(BuildSettings{});
+  BuildSettings settings = adTestSettings();  // the runtime's, once started
+
+  void TearDown() override { rt.reset(); }
+  /// Settings for the runtime (now, or when it starts).
+  void useSettings(const BuildSettings& s) {
+    settings = s;
+    if (rt) useBuildSettings(*rt, settings);
   }
 
   void start() {
@@ -97,6 +100,7 @@ class AdsTest : public ::testing::Test {
     rt = std::make_unique<Runtime>(std::move(o));
     rt->log().setEcho(false);
     rt->setBuild(BuildList::load(rt->assetDir()));
+    useBuildSettings(*rt, settings);
     registerAllTypes(rt->types());
     registerScript<AdCaller>(rt->types(), "AdCaller");
     rt->types().resetGlobals();  // every class-level field as a fresh program has it
@@ -115,7 +119,7 @@ class AdsTest : public ::testing::Test {
   /// Long enough for every pending ad load to arrive.
   void letAdsLoad() { frames(int(adsdk::MobileAds::kLoadDelay / kFrame) + 2); }
 
-  ADManager* manager() { return ADManager::Instance(); }
+  ADManager* manager() { return ADManager::Instance(*rt); }
   adsdk::MobileAds& sdk() {
     ADManager* m = manager();
     EXPECT_NE(m, nullptr);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Runtime.h"
 #include "game/state/BuildSettings.h"
 
 namespace ks {
@@ -101,40 +102,47 @@ class BuildSettingsFileTest : public ::testing::Test {
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("ks-settings-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    saved = buildSettings();
   }
-  void TearDown() override {
-    setBuildSettingsForTest(saved);
-    std::filesystem::remove_all(dir);
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  /// A fresh runtime over `assets`: its settings are its own.
+  std::unique_ptr<Runtime> runtimeOn(const std::string& assets) {
+    RuntimeOptions o;
+    o.assetDir = assets;
+    auto rt = std::make_unique<Runtime>(std::move(o));
+    rt->log().setEcho(false);
+    return rt;
   }
   std::filesystem::path dir;
-  BuildSettings saved;
 };
 
 TEST_F(BuildSettingsFileTest, AMissingFileIsAnErrorAndNoCompiledInValuesAreUsed) {
-  setBuildSettingsForTest(BuildSettings{});
+  auto rt = runtimeOn(dir.string());
   try {
-    loadBuildSettings(dir.string());
+    loadBuildSettings(*rt);
     ADD_FAILURE() << "loaded without a file";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find((dir / "settings.json").string()), std::string::npos);
   }
-  EXPECT_TRUE(buildSettings().adAppId.empty());
+  EXPECT_TRUE(buildSettings(*rt).adAppId.empty());
 }
 
 TEST_F(BuildSettingsFileTest, LoadingKeepsTheAdsSwitchAndReplacesTheValues) {
   std::ofstream(dir / "settings.json") << validSettings().dump();
-  setAdsEnabled(false);
-  loadBuildSettings(dir.string());
-  EXPECT_FALSE(buildSettings().adsEnabled);
-  EXPECT_EQ(buildSettings().adUnitTopRight, "ca-app-pub-1/11");
-  setAdsEnabled(true);
-  EXPECT_TRUE(buildSettings().adsEnabled);
+  auto rt = runtimeOn(dir.string());
+  setAdsEnabled(*rt, false);
+  loadBuildSettings(*rt);
+  EXPECT_FALSE(buildSettings(*rt).adsEnabled);
+  EXPECT_EQ(buildSettings(*rt).adUnitTopRight, "ca-app-pub-1/11");
+  setAdsEnabled(*rt, true);
+  EXPECT_TRUE(buildSettings(*rt).adsEnabled);
+  EXPECT_TRUE(buildSettings(*runtimeOn(dir.string())).adUnitTopRight.empty())
+      << "another runtime has settings of its own";
 }
 
 TEST_F(BuildSettingsFileTest, TheGamesOwnSettingsFileIsValid) {
-  loadBuildSettings(KERBSIDE_ASSET_DIR);
-  const BuildSettings& s = buildSettings();
+  auto rt = runtimeOn(KERBSIDE_ASSET_DIR);
+  loadBuildSettings(*rt);
+  const BuildSettings& s = buildSettings(*rt);
   EXPECT_EQ(s.ownStorePage().rfind("https://", 0), 0u);
   EXPECT_EQ(s.adAppId.rfind("ca-app-pub-", 0), 0u);
   for (auto& g : s.siblingGame) EXPECT_FALSE(g.empty());

@@ -177,7 +177,7 @@ TEST_F(Router, LevelButtonsHandTheirNumberToTheLevel) {
 TEST_F(Router, ExitIsGuardedByTheHomePanel) {
   enter("Splash");  // the ad manager lives here
   frames(1);
-  ADManager* ads = ADManager::Instance();
+  ADManager* ads = ADManager::Instance(rt());
   ASSERT_NE(ads, nullptr);
   openHome();
   const int before = int(ads->ads()->calls().size());
@@ -202,7 +202,7 @@ TEST_F(Router, ExitIsGuardedByTheHomePanel) {
 TEST_F(Router, ConsentShowsTheTopRightBanner) {
   enter("Splash");
   frames(1);
-  ADManager* ads = ADManager::Instance();
+  ADManager* ads = ADManager::Instance(rt());
   ASSERT_NE(ads, nullptr);
   enter("MainMenu");
   frames(1);
@@ -313,7 +313,7 @@ TEST_F(Router, LinksOpenTheBuildSettingsPages) {
   menu().ButtonFunction("ADiconB");
   menu().ButtonFunction("adicona");  // exact comparison: nothing
   menu().ButtonFunction(" ADiconA");
-  const auto& s = buildSettings();
+  const auto& s = buildSettings(rt());
   EXPECT_EQ(rt().platform().openedLinks(),
             (std::vector<std::string>{s.ownStorePage(), s.publisherPage2, s.privacyPage2,
                                       s.siblingGame[4], s.siblingGame[5]}));

@@ -127,7 +127,7 @@ TEST_F(Title, LinksAndPlay) {
   menu().GameLink("s");
   menu().GameLink("B");
   menu().GameLink("x");
-  const auto& s = buildSettings();
+  const auto& s = buildSettings(rt());
   EXPECT_EQ(rt().platform().openedLinks(),
             (std::vector<std::string>{s.ownStorePage(), s.privacyPage1, s.publisherPage1,
                                       s.siblingGame[2], s.siblingGame[3]}));

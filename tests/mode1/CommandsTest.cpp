@@ -173,9 +173,9 @@ TEST_F(Mode1Test, PromotionAndRatingButtonsOpenTheirStorePages) {
   press("/Canvas/HUD/Promo/Rate");
   const auto& links = rt->platform().openedLinks();
   ASSERT_EQ(links.size(), 3u);
-  EXPECT_EQ(links[0], buildSettings().siblingGame[0]);
-  EXPECT_EQ(links[1], buildSettings().siblingGame[1]);
-  EXPECT_EQ(links[2], buildSettings().ownStorePage());
+  EXPECT_EQ(links[0], buildSettings(*rt).siblingGame[0]);
+  EXPECT_EQ(links[1], buildSettings(*rt).siblingGame[1]);
+  EXPECT_EQ(links[2], buildSettings(*rt).ownStorePage());
   EXPECT_FALSE(links[2].empty());
   EXPECT_NE(links[0], links[1]);
 }

@@ -6,10 +6,14 @@
 #include <set>
 
 #include "app/GameLayers.h"
+#include "engine/Runtime.h"
 #include "engine/TypeRegistry.h"
 #include "game/levels/parking/Parkingg.h"
 #include "game/menus/MainMenu.h"
+#include "game/state/BuildSettings.h"
 #include "game/state/StoreKeys.h"
+#include "physics/PhysicsSystem.h"
+#include "vehicle/VehicleLayer.h"
 
 namespace ks {
 namespace {
@@ -46,6 +50,31 @@ TEST(ClassLevelFields, ResetPutsBackWhatAFreshProgramStartsWith) {
   EXPECT_EQ(MainMenu::levelNo2, 7) << "a class's reset leaves the other classes";
   types.resetGlobals();
   for (const auto& n : types.globalNames()) EXPECT_EQ(types.global(n)->get(), start[n]) << n;
+}
+
+TEST(RuntimeServices, EveryRuntimeHasASetOfItsOwn) {
+  auto make = [] {
+    RuntimeOptions o;
+    o.assetDir = KERBSIDE_ASSET_DIR;
+    auto rt = std::make_unique<Runtime>(std::move(o));
+    rt->log().setEcho(false);
+    loadGameData(*rt);
+    registerAllTypes(rt->types());
+    return rt;
+  };
+  auto a = make(), b = make();
+  EXPECT_EQ(PhysicsSystem::of(*a), nullptr) << "nothing is found before it is installed";
+  GameSystems sa = installSystems(*a, false);
+  GameSystems sb = installSystems(*b, false);
+  EXPECT_EQ(PhysicsSystem::of(*a), sa.physics);
+  EXPECT_EQ(VehicleLayer::of(*b), sb.vehicle);
+  EXPECT_NE(sa.physics, sb.physics);
+  setAdsEnabled(*a, false);
+  EXPECT_TRUE(buildSettings(*b).adsEnabled) << "settings are the runtime's own";
+  a.reset();  // releases a's set with it
+  ASSERT_TRUE(b->enterSceneNow("ParkingMode1"));
+  for (int i = 0; i < 5; ++i) b->frame(1.0 / 60);
+  EXPECT_EQ(PhysicsSystem::of(*b), sb.physics);
 }
 
 }  // namespace

@@ -15,21 +15,13 @@ using adsdk::AdPosition;
 using adsdk::AdRequest;
 using adsdk::AdSize;
 
-std::vector<ADManager*>& ADManager::all() {
-  static std::vector<ADManager*> managers;
-  return managers;
-}
-
-ADManager::ADManager() { all().push_back(this); }
-
-ADManager::~ADManager() { std::erase(all(), this); }
-
-ADManager* ADManager::Instance() {
-  if (!buildSettings().adsEnabled) return nullptr;
+ADManager* ADManager::Instance(Runtime& rt) {
+  if (!buildSettings(rt).adsEnabled) return nullptr;
   if (ADManager* m = _instance.get(); m && !m->entity().pendingDestroy()) return m;
-  // None registered: take a live one from the scene, if any.
-  for (ADManager* m : all()) {
-    if (!m->live() || m->leaving_ || m->entity().pendingDestroy()) continue;
+  // None registered: take a live one of this runtime, if any, the first made first.
+  for (Component* c : rt.componentsOf<ADManager>()) {
+    auto* m = static_cast<ADManager*>(c);
+    if (!m || !m->live() || m->leaving_ || m->entity().pendingDestroy()) continue;
     _instance = refTo(m);
     m->becomeRegistered();
     // It may have started while it had nothing to build its views with.
@@ -59,7 +51,7 @@ void ADManager::becomeRegistered() {
   if (!overlay_) {
     if (AdOverlay* o = AdOverlay::attachTo(entity())) {
       overlay_ = refTo(o);
-      o->ads().setHouseAds(houseAdsFrom(buildSettings()));
+      o->ads().setHouseAds(houseAdsFrom(buildSettings(runtime())));
     }
   }
   // Moving the object out of the scene is left to a safe point: this may run in the middle of
@@ -70,7 +62,7 @@ void ADManager::becomeRegistered() {
 void ADManager::onCreate() {
   // --no-ads, or the player's setting "NoAds" = 1 (read here too, so a change made before the
   // manager's scene counts).
-  if (!buildSettings().adsEnabled || keys::kNoAds.read(runtime().prefs()) == 1) {
+  if (!buildSettings(runtime()).adsEnabled || keys::kNoAds.read(runtime().prefs()) == 1) {
     // Ads are off for this run: the manager leaves the scene and every request is skipped.
     runtime().log().info("ads off: ad manager removed");
     leaveScene();
@@ -83,7 +75,7 @@ void ADManager::onCreate() {
   } else if (&reg->entity() != &entity()) {
     leaveScene();
   }
-  if (adsdk::MobileAds* sdk = ads()) sdk->initialise(buildSettings().adAppId);
+  if (adsdk::MobileAds* sdk = ads()) sdk->initialise(buildSettings(runtime()).adAppId);
 }
 
 void ADManager::leaveScene() {
@@ -99,7 +91,7 @@ Sequence ADManager::Leave() {
 void ADManager::onStart() {
   if (leaving_ || entity().pendingDestroy()) return;  // a duplicate on its way out
   if (AdOverlay* o = overlay_.get()) o->flushPendingKeep();
-  const BuildSettings& s = buildSettings();
+  const BuildSettings& s = buildSettings(runtime());
   bannerTL = s.adUnitTopLeft;
   bannerTR = s.adUnitTopRight;
   bannerBL = s.adUnitBottomLeft;

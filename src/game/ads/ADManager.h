@@ -20,16 +20,13 @@ class VideoAds;
 class ADManager : public Script {
  public:
   static inline Ref<ADManager> _instance;  ///< the one ad manager; survives scene loads
-  /// Saved setting: 1 leaves the ad manager out, so no ad is requested or shown.
-
-  ADManager();
-  ~ADManager() override;
+  ADManager() = default;
   ADManager(const ADManager&) = delete;
   ADManager& operator=(const ADManager&) = delete;
 
   /// The registered manager; when none is registered, one found live in the scene (which is then
   /// registered and kept across loads); nullptr when there is none: the caller skips its request.
-  static ADManager* Instance();
+  static ADManager* Instance(Runtime& rt);
 
   // Handles into the SDK, set by the start-up (none is wired in the scene).
   adsdk::InterstitialId interstitial = adsdk::kNoAd;
@@ -109,8 +106,6 @@ class ADManager : public Script {
   Ref<AdOverlay> overlay_;  // set on the registered manager
   bool viewsBuilt_ = false;
   bool leaving_ = false;  // a duplicate, or ads are off: on its way out
-
-  static std::vector<ADManager*>& all();
 };
 
 }  // namespace ks

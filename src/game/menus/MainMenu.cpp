@@ -58,7 +58,7 @@ void MainMenu::onStart() {
     show(1);
     hide(5);
     mainClip->setActive(true);
-    if (ADManager* ads = ADManager::Instance()) ads->ShowBannerTopRight();
+    if (ADManager* ads = ADManager::Instance(runtime())) ads->ShowBannerTopRight();
   } else {
     hide(1);
     show(5);
@@ -97,13 +97,13 @@ void MainMenu::ButtonFunction(const std::string& ButtonName) {
     Bus();
 }
 
-void MainMenu::Bike() { runtime().platform().openLink(buildSettings().siblingGame[4]); }
-void MainMenu::Bus() { runtime().platform().openLink(buildSettings().siblingGame[5]); }
+void MainMenu::Bike() { runtime().platform().openLink(buildSettings(runtime()).siblingGame[4]); }
+void MainMenu::Bus() { runtime().platform().openLink(buildSettings(runtime()).siblingGame[5]); }
 
 void MainMenu::showLoadingPanel(int from, int panel) {
   hide(from);
   show(panel);
-  if (ADManager* ads = ADManager::Instance()) {
+  if (ADManager* ads = ADManager::Instance(runtime())) {
     ads->ShowInterstitial();
     ads->ShowBannerTopLeftLarge();
   }

@@ -97,15 +97,17 @@ void MainMenu0::No() {
   ExitPanel->setActive(false);
 }
 
-void MainMenu0::RateUs() { runtime().platform().openLink(buildSettings().ownStorePage()); }
-void MainMenu0::PrivacyPolicy() { runtime().platform().openLink(buildSettings().privacyPage1); }
-void MainMenu0::More() { runtime().platform().openLink(buildSettings().publisherPage1); }
+void MainMenu0::RateUs() { runtime().platform().openLink(buildSettings(runtime()).ownStorePage()); }
+void MainMenu0::PrivacyPolicy() {
+  runtime().platform().openLink(buildSettings(runtime()).privacyPage1);
+}
+void MainMenu0::More() { runtime().platform().openLink(buildSettings(runtime()).publisherPage1); }
 
 void MainMenu0::GameLink(const std::string& ad) {
   if (ad == "b")
-    runtime().platform().openLink(buildSettings().siblingGame[2]);
+    runtime().platform().openLink(buildSettings(runtime()).siblingGame[2]);
   else if (ad == "s")
-    runtime().platform().openLink(buildSettings().siblingGame[3]);
+    runtime().platform().openLink(buildSettings(runtime()).siblingGame[3]);
 }
 
 void MainMenu0::describe(ClassBuilder<MainMenu0>& c) {

@@ -31,7 +31,7 @@ int missionLevelOf(const std::string& cmd) {
   return 0;
 }
 
-ADManager* ads() { return ADManager::Instance(); }
+ADManager* ads(MainMenu& m) { return ADManager::Instance(m.runtime()); }
 
 }  // namespace
 
@@ -130,7 +130,7 @@ bool MainMenu::runCommand(const std::string& cmd) {
          m.show(1);
          m.hide(5);
          m.mainClip->setActive(true);
-         if (ADManager* a = ads()) a->ShowBannerTopRight();
+         if (ADManager* a = ads(m)) a->ShowBannerTopRight();
        }},
       {"setting",
        [](MainMenu& m) {
@@ -183,22 +183,28 @@ bool MainMenu::runCommand(const std::string& cmd) {
          m.click();
          m.show(3);
          m.hide(1);
-         if (ADManager* a = ads()) a->Exit();
-         if (ADManager* a = ads()) a->ShowBannerTopLeft();
+         if (ADManager* a = ads(m)) a->Exit();
+         if (ADManager* a = ads(m)) a->ShowBannerTopLeft();
        }},
       {"yes", [](MainMenu& m) { m.runtime().platform().quit(); }},
       {"no",
        [](MainMenu& m) {
          m.hide(3);
          m.show(1);
-         if (ADManager* a = ads()) a->HideBannerTopLeft();
+         if (ADManager* a = ads(m)) a->HideBannerTopLeft();
        }},
       {"rateus",
-       [](MainMenu& m) { m.runtime().platform().openLink(buildSettings().ownStorePage()); }},
+       [](MainMenu& m) {
+         m.runtime().platform().openLink(buildSettings(m.runtime()).ownStorePage());
+       }},
       {"more",
-       [](MainMenu& m) { m.runtime().platform().openLink(buildSettings().publisherPage2); }},
+       [](MainMenu& m) {
+         m.runtime().platform().openLink(buildSettings(m.runtime()).publisherPage2);
+       }},
       {"policy",
-       [](MainMenu& m) { m.runtime().platform().openLink(buildSettings().privacyPage2); }},
+       [](MainMenu& m) {
+         m.runtime().platform().openLink(buildSettings(m.runtime()).privacyPage2);
+       }},
   };
   if (auto it = table.find(cmd); it != table.end()) {
     it->second(*this);

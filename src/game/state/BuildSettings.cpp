@@ -6,15 +6,11 @@
 #include <stdexcept>
 
 #include "engine/Platform.h"
+#include "engine/Runtime.h"
 
 namespace ks {
 
 namespace {
-
-BuildSettings& current() {
-  static BuildSettings s;
-  return s;
-}
 
 [[noreturn]] void fail(const std::string& source, const std::string& key, const std::string& why) {
   throw std::runtime_error(source + ": setting \"" + key + "\" " + why);
@@ -40,7 +36,11 @@ std::string link(const nlohmann::json& j, const std::string& source, const std::
 
 }  // namespace
 
-const BuildSettings& buildSettings() { return current(); }
+const BuildSettings& buildSettings(const Runtime& rt) {
+  static const BuildSettings none;  // a runtime that read no settings: every value empty
+  const BuildSettings* s = rt.service<BuildSettings>();
+  return s ? *s : none;
+}
 
 BuildSettings parseBuildSettings(const std::string& content, const std::string& source) {
   nlohmann::json j;
@@ -80,20 +80,26 @@ BuildSettings parseBuildSettings(const std::string& content, const std::string& 
   return s;
 }
 
-void loadBuildSettings(const std::string& assetDir) {
-  const std::string path = assetDir + "/settings.json";
+void loadBuildSettings(Runtime& rt) {
+  const std::string path = rt.assetDir() + "/settings.json";
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(path + ": build settings file cannot be read");
   std::stringstream ss;
   ss << in.rdbuf();
-  bool ads = current().adsEnabled;
+  bool ads = buildSettings(rt).adsEnabled;
   BuildSettings s = parseBuildSettings(ss.str(), path);
   s.adsEnabled = ads;
-  current() = std::move(s);
+  useBuildSettings(rt, std::move(s));
 }
 
-void setBuildSettingsForTest(BuildSettings s) { current() = std::move(s); }
+void useBuildSettings(Runtime& rt, BuildSettings s) {
+  rt.keepService(std::make_unique<BuildSettings>(std::move(s)));
+}
 
-void setAdsEnabled(bool on) { current().adsEnabled = on; }
+void setAdsEnabled(Runtime& rt, bool on) {
+  BuildSettings s = buildSettings(rt);
+  s.adsEnabled = on;
+  useBuildSettings(rt, std::move(s));
+}
 
 }  // namespace ks

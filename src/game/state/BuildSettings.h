@@ -5,6 +5,8 @@
 
 namespace ks {
 
+class Runtime;
+
 struct BuildSettings {
   std::string storeAppPrefix;  ///< the store's app-details link; the application id follows it
   std::string applicationId;
@@ -21,16 +23,17 @@ struct BuildSettings {
   std::string ownStorePage() const { return storeAppPrefix + applicationId; }
 };
 
-/// The settings loaded by loadBuildSettings (or set by a test).
-const BuildSettings& buildSettings();
-/// Reads <assetDir>/settings.json. A missing file, a missing or empty value, or a link that is not
-/// a plain http/https link throws std::runtime_error naming the file and the setting.
-void loadBuildSettings(const std::string& assetDir);
+/// The settings of this runtime's run (loadBuildSettings or useBuildSettings); all empty before.
+const BuildSettings& buildSettings(const Runtime& rt);
+/// Reads <assetDir>/settings.json for `rt`, keeping its ads switch. A missing file, a missing or
+/// empty value, or a link that is not a plain http/https link throws std::runtime_error naming
+/// the file and the setting, and leaves the settings in use as they were.
+void loadBuildSettings(Runtime& rt);
 /// Parses settings from JSON text; `source` names the file in error messages.
 BuildSettings parseBuildSettings(const std::string& text, const std::string& source);
-/// Replaces the settings in use (tests, and the --no-ads switch).
-void setBuildSettingsForTest(BuildSettings s);
-/// Switches the ad manager on or off for the rest of the run.
-void setAdsEnabled(bool on);
+/// Replaces the settings `rt` uses (tests).
+void useBuildSettings(Runtime& rt, BuildSettings s);
+/// Switches the ad manager on or off for the rest of the run (the --no-ads switch).
+void setAdsEnabled(Runtime& rt, bool on);
 
 }  // namespace ks

@@ -86,7 +86,7 @@ void ParkingFlow::onStart() {
   Check3 = refOf(rt.findActiveByTag("Check3"));
 
   if (m.ads) {
-    if (ADManager* ad = ADManager::Instance()) {
+    if (ADManager* ad = ADManager::Instance(runtime())) {
       ad->HideBannerTopLeftLarge();
       ad->HideBannerTopRight();
     }
@@ -205,7 +205,7 @@ Sequence ParkingFlow::Stars() {
 
 Sequence ParkingFlow::WaitForAd(std::string s) {
   co_await wait(1.5);
-  if (ADManager* ad = ADManager::Instance()) {
+  if (ADManager* ad = ADManager::Instance(runtime())) {
     ad->ShowBannerTopLeft();
     ad->ShowBannerTopRight();
     ad->GamePlay();
@@ -316,9 +316,11 @@ void ParkingFlow::ChangeSkybox() {
   if (!Skyboxes.empty()) runtime().sky() = Skyboxes[0];
 }
 
-void ParkingFlow::Bike() { runtime().platform().openLink(buildSettings().siblingGame[0]); }
-void ParkingFlow::Bus() { runtime().platform().openLink(buildSettings().siblingGame[1]); }
-void ParkingFlow::RateUs() { runtime().platform().openLink(buildSettings().ownStorePage()); }
+void ParkingFlow::Bike() { runtime().platform().openLink(buildSettings(runtime()).siblingGame[0]); }
+void ParkingFlow::Bus() { runtime().platform().openLink(buildSettings(runtime()).siblingGame[1]); }
+void ParkingFlow::RateUs() {
+  runtime().platform().openLink(buildSettings(runtime()).ownStorePage());
+}
 
 void ParkingFlow::Reset_Position() {
   const ParkingMode& m = mode();
@@ -367,7 +369,7 @@ void ParkingFlow::setCarFrozen(bool frozen) {
 
 void ParkingFlow::hideBanners() {
   if (!mode().ads) return;
-  if (ADManager* ad = ADManager::Instance()) {
+  if (ADManager* ad = ADManager::Instance(runtime())) {
     ad->HideBannerTopLeft();
     ad->HideBannerTopRight();
   }

@@ -61,7 +61,7 @@ void GamePlay::onStart() {
   if (control == 1 || control == 0) applyControl(control);
   lvlText->set(std::to_string(MainMenu::levelNo));
 
-  if (ADManager* ad = ADManager::Instance()) {
+  if (ADManager* ad = ADManager::Instance(runtime())) {
     ad->HideBannerTopLeftLarge();
     ad->HideBannerTopRight();
   }
@@ -151,7 +151,7 @@ void GamePlay::Pause() {
   click();
   runtime().setTimeScale(0);
   show(pausePanel, true);
-  if (ADManager* ad = ADManager::Instance()) {
+  if (ADManager* ad = ADManager::Instance(runtime())) {
     ad->ShowBannerTopLeft();
     ad->ShowBannerTopRight();
     ad->GamePlay();
@@ -207,13 +207,13 @@ void GamePlay::CamInputUp() {
   if (playerscript1* cam = playerscript1::Instance.get()) cam->camInput = 0;
 }
 
-void GamePlay::Bike() { runtime().platform().openLink(buildSettings().siblingGame[0]); }
-void GamePlay::Bus() { runtime().platform().openLink(buildSettings().siblingGame[1]); }
+void GamePlay::Bike() { runtime().platform().openLink(buildSettings(runtime()).siblingGame[0]); }
+void GamePlay::Bus() { runtime().platform().openLink(buildSettings(runtime()).siblingGame[1]); }
 
 // ---- helpers ----------------------------------------------------------------------------------
 
 void GamePlay::showBanners() {
-  if (ADManager* ad = ADManager::Instance()) {
+  if (ADManager* ad = ADManager::Instance(runtime())) {
     ad->ShowBannerTopLeft();
     ad->ShowBannerTopRight();
     ad->GamePlay();
@@ -221,7 +221,7 @@ void GamePlay::showBanners() {
 }
 
 void GamePlay::hideBanners() {
-  if (ADManager* ad = ADManager::Instance()) {
+  if (ADManager* ad = ADManager::Instance(runtime())) {
     ad->HideBannerTopLeft();
     ad->HideBannerTopRight();
   }

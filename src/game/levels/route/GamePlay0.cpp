@@ -63,7 +63,7 @@ void GamePlay0::Replay() {
 void GamePlay0::Home() { runtime().loadScene(0); }
 
 // The rate button leads to the game's own store page, as the other rate buttons do.
-void GamePlay0::RateUs() { runtime().platform().openLink(buildSettings().ownStorePage()); }
+void GamePlay0::RateUs() { runtime().platform().openLink(buildSettings(runtime()).ownStorePage()); }
 
 void GamePlay0::Camera() {
   if (cameras.empty()) return;

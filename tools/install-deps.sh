@@ -9,12 +9,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinygltf-dev
   fonts-dejavu-core xvfb xauth clang-format python3
-  nodejs npm
 )
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
+# The glTF validator runs on Node.js. A machine whose node already brings npm (NodeSource's
+# build does) keeps it: Debian's npm package would conflict with that node.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "installing: ${missing[*]}"
 SUDO=""

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "BotRun.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
@@ -166,51 +167,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> cpu_;
 };
 
-/// The kerbside program: $KERBSIDE_BIN, or beside the folder this benchmark sits in.
-std::string findProgram(const char* argv0) {
-  if (const char* e = std::getenv("KERBSIDE_BIN"); e && *e) return e;
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) self = std::filesystem::absolute(argv0);
-  for (auto dir : {self.parent_path(), self.parent_path().parent_path()}) {
-    auto p = dir / "kerbside";
-    if (std::filesystem::exists(p)) return p.string();
-  }
-  return "";
-}
-
-/// Runs the ten levels by the bot under /usr/bin/time -v; the peak resident size in kB or -1.
-long botRunPeakKb(const std::string& program) {
-  char dir[] = "/tmp/kerbside-bench-XXXXXX";
-  if (!mkdtemp(dir)) return -1;
-  std::string report = std::string(dir) + "/time.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::FILE* out = std::freopen("/dev/null", "w", stdout);
-    std::FILE* err = std::freopen("/dev/null", "w", stderr);
-    (void)out;
-    (void)err;
-    execl("/usr/bin/time", "time", "-v", "-o", report.c_str(), program.c_str(), "--headless",
-          "--bot", "1-10", "--data-dir", dir, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    std::filesystem::remove_all(dir);
-    return -1;
-  }
-  long kb = -1;
-  if (std::FILE* f = std::fopen(report.c_str(), "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-      if (std::sscanf(line, " Maximum resident set size (kbytes): %ld", &kb) == 1) break;
-    std::fclose(f);
-  }
-  std::filesystem::remove_all(dir);
-  return kb;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,12 +175,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::string program = findProgram(argv[0]);
+  std::string program = ks::bench::findProgram(argv[0]);
   if (program.empty() || access("/usr/bin/time", X_OK) != 0) {
     std::printf("\nPeak memory: skipped (no kerbside program or no /usr/bin/time)\n");
     return 0;
   }
-  long kb = botRunPeakKb(program);
+  long kb = ks::bench::botRun(program, {"1-10"}).peakKb;
   if (kb < 0) {
     std::printf("\nPeak memory: the bot run of the ten levels did not complete\n");
     return 1;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "BotRun.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "game/levels/parking/ParkingFlow.h"
@@ -142,57 +143,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> cpu_;
 };
 
-std::string findProgram(const char* argv0) {
-  if (const char* e = std::getenv("KERBSIDE_BIN"); e && *e) return e;
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) self = std::filesystem::absolute(argv0);
-  for (auto dir : {self.parent_path(), self.parent_path().parent_path()}) {
-    auto p = dir / "kerbside";
-    if (std::filesystem::exists(p)) return p.string();
-  }
-  return "";
-}
-
-struct BotRun {
-  long peakKb = -1;
-  double wallSeconds = 0;
-};
-
-/// Runs the 25 levels by the bot under /usr/bin/time -v.
-BotRun botRun(const std::string& program) {
-  BotRun r;
-  char dir[] = "/tmp/kerbside-bench-XXXXXX";
-  if (!mkdtemp(dir)) return r;
-  std::string report = std::string(dir) + "/time.txt";
-  auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::FILE* out = std::freopen("/dev/null", "w", stdout);
-    std::FILE* err = std::freopen("/dev/null", "w", stderr);
-    (void)out;
-    (void)err;
-    execl("/usr/bin/time", "time", "-v", "-o", report.c_str(), program.c_str(), "--headless",
-          "--bot", "mode2:11-20", "--bot", "mode3:1-15", "--data-dir", dir,
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  bool ok =
-      pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (ok) {
-    if (std::FILE* f = std::fopen(report.c_str(), "r")) {
-      char line[256];
-      while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, " Maximum resident set size (kbytes): %ld", &r.peakKb) == 1) break;
-      std::fclose(f);
-    }
-  }
-  std::filesystem::remove_all(dir);
-  return r;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,12 +151,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::string program = findProgram(argv[0]);
+  std::string program = ks::bench::findProgram(argv[0]);
   if (program.empty() || access("/usr/bin/time", X_OK) != 0) {
     std::printf("\nBot run: skipped (no kerbside program or no /usr/bin/time)\n");
     return 0;
   }
-  BotRun r = botRun(program);
+  ks::bench::BotRun r = ks::bench::botRun(program, {"mode2:11-20", "mode3:1-15"});
   if (r.peakKb < 0) {
     std::printf("\nBot run: the 25 levels did not all complete\n");
     return 1;

@@ -15,9 +15,9 @@ STUNT_LIMIT = (0, 0)  # km/h forward, in reverse; 0 is the car's own top speed
 
 def _mode1_scene_module():
     path = os.path.join(ROOT, "assets", "levels", "mode1", "make_scene.py")
-    spec = importlib.util.spec_from_file_location("mode1_scene", path)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    found = importlib.util.spec_from_file_location("mode1_scene", path)
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
     return mod
 
 

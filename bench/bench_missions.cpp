@@ -18,6 +18,7 @@
 #include <string>
 
 #include "BotRun.h"
+#include "CpuTimes.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "game/cosmetics/TimerTest.h"
@@ -117,27 +118,19 @@ BENCHMARK(BM_MissionFrameCarDriving)->Unit(benchmark::kMicrosecond)->MinTime(2.0
 BENCHMARK(BM_MissionFrameWithoutStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 /// Prints the frame and the script work as multiples of the physics step, same run.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::CpuTimeReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    double step = cpu_["BM_MissionPhysicsStepAlone"];
-    double frame = cpu_["BM_MissionFrameCarDriving"];
-    double scripts = cpu_["BM_MissionFrameWithoutStep"];
+    double step = cpu("BM_MissionPhysicsStepAlone");
+    double frame = cpu("BM_MissionFrameCarDriving");
+    double scripts = cpu("BM_MissionFrameWithoutStep");
     if (step <= 0) return;
     std::printf(
         "\nMission frame against its physics step alone (cpu, same run): x%.3f; scripts and "
         "sequences %.2f%% of the step (target under 10%%)\n",
         frame / step, 100.0 * scripts / step);
   }
-
- private:
-  std::map<std::string, double> cpu_;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "BotRun.h"
+#include "CpuTimes.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
@@ -140,31 +141,21 @@ BENCHMARK(BM_Mode1FrameOverStepInterleaved)
     ->UseManualTime();
 
 // Prints the frame as a multiple of the physics step measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::CpuTimeReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration)  // every benchmark here reports microseconds
-        cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    auto step = cpu_.find("BM_Mode1PhysicsStepAlone");
-    auto frame = cpu_.find("BM_Mode1FrameCarDriving");
-    if (step == cpu_.end() || frame == cpu_.end() || step->second <= 0) return;
-    double ratio = frame->second / step->second;
-    std::printf("\nFrame against the physics step alone (cpu, same run): x%.3f\n", ratio);
-    auto scripts = cpu_.find("BM_Mode1FrameWithoutStep");
-    if (scripts != cpu_.end())
+    double step = cpu("BM_Mode1PhysicsStepAlone");
+    double frame = cpu("BM_Mode1FrameCarDriving");
+    if (step <= 0 || frame <= 0) return;
+    std::printf("\nFrame against the physics step alone (cpu, same run): x%.3f\n", frame / step);
+    double scripts = cpu("BM_Mode1FrameWithoutStep");
+    if (scripts > 0)
       std::printf(
           "Scripts, watch loop and sequences of a frame: %.1f us, %.2f%% of the physics "
           "step (target under 10%%)\n",
-          scripts->second, 100.0 * scripts->second / step->second);
+          scripts, 100.0 * scripts / step);
   }
-
- private:
-  std::map<std::string, double> cpu_;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "BotRun.h"
+#include "CpuTimes.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "game/levels/parking/ParkingFlow.h"
@@ -116,20 +117,15 @@ BENCHMARK(BM_Mode3Frame)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
 BENCHMARK(BM_Mode3FrameWithoutStep)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
 
 /// Prints each mode's frame and script work as multiples of its physics step, same run.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::CpuTimeReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* m : {"Mode2", "Mode3"}) {
       std::string name(m);
-      double step = cpu_["BM_" + name + "StepAlone"];
-      double frame = cpu_["BM_" + name + "Frame"];
-      double scripts = cpu_["BM_" + name + "FrameWithoutStep"];
+      double step = cpu("BM_" + name + "StepAlone");
+      double frame = cpu("BM_" + name + "Frame");
+      double scripts = cpu("BM_" + name + "FrameWithoutStep");
       if (step <= 0) continue;
       std::printf(
           "\n%s frame against its physics step alone (cpu, same run): x%.3f; scripts, "
@@ -138,9 +134,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     std::printf("\n");
   }
-
- private:
-  std::map<std::string, double> cpu_;
 };
 
 }  // namespace

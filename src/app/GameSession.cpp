@@ -11,8 +11,11 @@
 #include "engine/DataDirectory.h"
 #include "engine/PrefStore.h"
 #include "game/state/BuildSettings.h"
+#include "game/state/Options.h"
 #include "game/state/ParkingModes.h"
 #include "game/state/StoreKeys.h"
+#include "render/InputCollector.h"
+#include "render/InputNames.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlLayout.h"
@@ -75,6 +78,7 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
     error = e.what();
     return false;
   }
+  Options::of(*rt_).applyToDrive();  // read once, before the first scene
   return true;
 }
 
@@ -122,6 +126,26 @@ ScenarioHooks GameSession::scenarioHooks() {
     return "";
   };
   h.layout = [] { return std::string(controlLayoutName(controlLayout())); };
+  // Keys go through the same input layer as a window's; once one was sent, every frame
+  // clears what was pressed in the frame before, as a window's frame does.
+  struct HeadlessInput {
+    render::InputCollector input;
+    bool used = false;
+  };
+  auto keys = std::make_shared<HeadlessInput>();
+  h.key = [rt, keys](const std::string& name, bool down) -> std::string {
+    SDL_Scancode code = render::scancodeFromKeyName(name);
+    if (code == SDL_SCANCODE_UNKNOWN) return "no key '" + name + "'";
+    keys->input.handle(render::keyEvent(code, down));
+    keys->used = true;
+    render::fillInputFrame(keys->input.state(), rt->input());
+    return "";
+  };
+  h.afterFrame = [rt, keys] {
+    if (!keys->used) return;
+    keys->input.beginFrame();
+    render::fillInputFrame(keys->input.state(), rt->input());
+  };
   return h;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Runtime.h"
 #include "engine/Script.h"
 #include "engine/components/Ui.h"
+#include "game/state/Options.h"
 
 namespace ks {
 
@@ -206,6 +207,42 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
          r.hooks_.click(x, y, false);
          r.step();
        }},
+      {"keydown",
+       {"NAME"},
+       "a key goes down through the input layer (`keydown up`, `keydown \"left shift\"`), held "
+       "until "
+       "`keyup`",
+       [](R& r, const L& l) {
+         if (!r.hooks_.key) badLine("keydown: no input layer in this build");
+         std::string err = r.hooks_.key(l.arg(0), true);
+         if (!err.empty()) badLine(err);
+       }},
+      {"keyup",
+       {"NAME"},
+       "that key is let go",
+       [](R& r, const L& l) {
+         if (!r.hooks_.key) badLine("keyup: no input layer in this build");
+         std::string err = r.hooks_.key(l.arg(0), false);
+         if (!err.empty()) badLine(err);
+       }},
+      {"option set",
+       {"NAME VALUE"},
+       "sets an option as the options screen would (a binding swaps or is refused, logged)",
+       [](R& r, const L& l) {
+         const OptionKey* k = Options::find(l.arg(0));
+         if (!k) badLine("no option '" + l.arg(0) + "'");
+         std::string why;
+         if (Options::canonical(*k, l.arg(1), why).empty()) badLine("'" + l.arg(1) + "' is " + why);
+         Options& o = Options::of(r.rt_);
+         if (k->type == OptionType::Key || k->type == OptionType::Pad)
+           o.bind(l.arg(0), l.arg(1));
+         else
+           o.set(l.arg(0), l.arg(1));
+       }},
+      {"option reload",
+       {""},
+       "reads every option from the store again, as a start does",
+       [](R& r, const L&) { Options::of(r.rt_).reload(); }},
 
       // ---- expectations ----
       {"expect active",
@@ -351,6 +388,18 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
          if (!r.hooks_.layout) badLine("layout: no car package in this build");
          std::string seen = r.hooks_.layout();
          if (seen != want) expectFail("the control layout is " + seen);
+       }},
+      {"expect option",
+       {"NAME VALUE"},
+       "the option holds VALUE (`on` / `off`, a number, a word, a key or control name)",
+       [](R& r, const L& l) {
+         const OptionKey* k = Options::find(l.arg(0));
+         if (!k) badLine("no option '" + l.arg(0) + "'");
+         std::string why;
+         std::string want = Options::canonical(*k, l.arg(1), why);
+         if (want.empty()) badLine("'" + l.arg(1) + "' is " + why);
+         const std::string& seen = Options::of(r.rt_).word(l.arg(0));
+         if (!sameScenarioValue(seen, want)) expectFail(l.arg(0) + " is " + seen);
        }},
       {"expect near",
        {"PATH PATH METRES"},

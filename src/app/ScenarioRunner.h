@@ -34,6 +34,9 @@ struct ScenarioHooks {
   /// Puts a left-button press (down) or release at window pixels into the window's event
   /// queue, read after the next frame (windowed runs only).
   std::function<void(float x, float y, bool down)> click;
+  /// Sends a key press (down) or release through the input layer, read by the next frame;
+  /// returns an error or "" (a name that is no key).
+  std::function<std::string(const std::string& key, bool down)> key;
 };
 
 class ScenarioRunner;

@@ -71,10 +71,14 @@ bool WindowSession::pumpInput(Runtime& rt) {
   if (DriveControls* dc = DriveControls::current(rt)) {
     GamepadDriveState& g = dc->gamepad;
     g.connected = in.gamepad.connected;
-    g.stickX = in.gamepad.leftX;
+    // Raw: the drive applies the player's own dead zone.
+    g.stickX = in.gamepad.rawLeftX;
+    g.stickY = in.gamepad.rawLeftY;
     g.rightTrigger = in.gamepad.rightTrigger;
     g.leftTrigger = in.gamepad.leftTrigger;
-    g.handbrake = in.gamepad.isHeld(render::PadButton::A);
+    g.buttons.clear();
+    for (size_t i = 0; i < render::kPadButtonCount; ++i)
+      if (in.gamepad.held[i]) g.buttons.push_back(render::padButtonName(render::PadButton(i)));
   }
 
   if (platform.pointerVisible() != pointerVisible_) {
@@ -133,6 +137,14 @@ void WindowSession::queueClick(float x, float y, bool down) {
   b.button.x = m.motion.x;
   b.button.y = m.motion.y;
   SDL_PushEvent(&b);
+}
+
+std::string WindowSession::sendKey(Runtime& rt, const std::string& key, bool down) {
+  SDL_Scancode code = render::scancodeFromKeyName(key);
+  if (code == SDL_SCANCODE_UNKNOWN) return "no key '" + key + "'";
+  window_.inputCollector().handle(render::keyEvent(code, down));
+  render::fillInputFrame(window_.input(), rt.input());
+  return "";
 }
 
 int runWindowLoop(Runtime& rt, const CommandLine& cl, render::ModelLibrary* models) {
@@ -195,6 +207,9 @@ ScenarioHooks windowHooks(std::shared_ptr<WindowSession> session, Runtime& rt, S
   };
   h.screenshot = [session, r](const std::string& file) { return session->screenshot(*r, file); };
   h.click = [session](float x, float y, bool down) { session->queueClick(x, y, down); };
+  h.key = [session, r](const std::string& key, bool down) {
+    return session->sendKey(*r, key, down);
+  };
   return h;
 }
 

@@ -36,6 +36,8 @@ class WindowSession {
   /// Puts a left-button press or release at window pixels (x, y) into the event queue, so it
   /// goes the way a real click goes.
   void queueClick(float x, float y, bool down);
+  /// A key press or release through the window's input layer, seen by the next frame.
+  std::string sendKey(Runtime& rt, const std::string& key, bool down);
 
   render::Window& window() { return window_; }
   const render::RenderStats& stats() const { return renderer_.stats(); }

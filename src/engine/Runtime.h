@@ -78,7 +78,9 @@ struct Listener {
 
 /// Simple held-key and pointer state the input layer fills each frame.
 struct InputFrame {
-  std::vector<std::string> keysHeld;     ///< "left", "a", "space", "escape", ...
+  /// "left", "a", "space", "escape", ..., and controller controls: "pad a", "pad stick left"
+  /// (engine/ControlNames.h).
+  std::vector<std::string> keysHeld;
   std::vector<std::string> keysPressed;  ///< went down this frame
   bool held(const std::string& k) const;
   bool pressed(const std::string& k) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/InputNames.h"
+
 namespace ks::render {
 
 Key keyFromScancode(SDL_Scancode code) {
@@ -53,6 +55,24 @@ Key keyFromScancode(SDL_Scancode code) {
   }
 }
 
+SDL_Scancode scancodeFromKeyName(const std::string& name) {
+  if (name.empty()) return SDL_SCANCODE_UNKNOWN;
+  for (int c = 0; c < SDL_NUM_SCANCODES; ++c) {
+    auto code = static_cast<SDL_Scancode>(c);
+    Key k = keyFromScancode(code);
+    if (k != Key::Unknown && keyName(k) == name) return code;
+  }
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+SDL_Event keyEvent(SDL_Scancode code, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = code;
+  return e;
+}
+
 InputCollector::~InputCollector() { closeController(); }
 
 float InputCollector::applyDeadZone(float v) {
@@ -70,6 +90,7 @@ void InputCollector::beginFrame() {
   s.pressed.fill(false);
   s.released.fill(false);
   s.gamepad.pressed.fill(false);
+  s.gamepad.axisPressed.fill(false);
   s.resized = false;
 }
 
@@ -147,6 +168,12 @@ void InputCollector::setPadButton(uint8_t sdlButton, bool down) {
   state_.gamepad.held[i] = down;
 }
 
+void InputCollector::setAxisHeld(PadAxisDirection d, bool held) {
+  auto i = static_cast<size_t>(d);
+  if (held && !state_.gamepad.axisHeld[i]) state_.gamepad.axisPressed[i] = true;
+  state_.gamepad.axisHeld[i] = held;
+}
+
 void InputCollector::handle(const SDL_Event& e) {
   InputState& s = state_;
   switch (e.type) {
@@ -221,16 +248,24 @@ void InputCollector::handle(const SDL_Event& e) {
       v = std::clamp(v, -1.0f, 1.0f);
       switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
+          s.gamepad.rawLeftX = v;
           s.gamepad.leftX = applyDeadZone(v);
+          setAxisHeld(PadAxisDirection::StickLeft, v < -0.5f);
+          setAxisHeld(PadAxisDirection::StickRight, v > 0.5f);
           break;
         case SDL_CONTROLLER_AXIS_LEFTY:
+          s.gamepad.rawLeftY = v;
           s.gamepad.leftY = applyDeadZone(v);
+          setAxisHeld(PadAxisDirection::StickUp, v < -0.5f);
+          setAxisHeld(PadAxisDirection::StickDown, v > 0.5f);
           break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
           s.gamepad.leftTrigger = std::max(0.0f, v);
+          setAxisHeld(PadAxisDirection::LeftTrigger, v > 0.5f);
           break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
           s.gamepad.rightTrigger = std::max(0.0f, v);
+          setAxisHeld(PadAxisDirection::RightTrigger, v > 0.5f);
           break;
         default:
           break;

@@ -3,12 +3,18 @@
 // handle() for every event polled in that frame.
 #include <SDL.h>
 
+#include <string>
+
 #include "render/InputState.h"
 
 namespace ks::render {
 
 /// The Key an SDL scancode stands for (Unknown for keys the game does not use).
 Key keyFromScancode(SDL_Scancode code);
+/// The scancode of a key name ("left shift"), or SDL_SCANCODE_UNKNOWN.
+SDL_Scancode scancodeFromKeyName(const std::string& name);
+/// A key press or release event for that scancode, as the window would deliver it.
+SDL_Event keyEvent(SDL_Scancode code, bool down);
 
 class InputCollector {
  public:
@@ -34,6 +40,7 @@ class InputCollector {
   void openController(int deviceIndex);
   void closeController();
   void setPadButton(uint8_t sdlButton, bool down);
+  void setAxisHeld(PadAxisDirection d, bool held);
 
   InputState state_;
   SDL_GameController* pad_ = nullptr;

@@ -1,5 +1,6 @@
 #include "render/InputNames.h"
 
+#include "engine/ControlNames.h"
 #include "engine/Runtime.h"
 
 namespace ks::render {
@@ -47,6 +48,15 @@ std::string keyName(Key k) {
   }
 }
 
+std::string padButtonName(PadButton b) {
+  // The engine's list names the buttons first, in PadButton's order, then the axes.
+  return padControlNames().at(static_cast<size_t>(b));
+}
+
+std::string padAxisName(PadAxisDirection d) {
+  return padControlNames().at(kPadButtonCount + static_cast<size_t>(d));
+}
+
 void fillInputFrame(const InputState& in, InputFrame& out) {
   out.keysHeld.clear();
   out.keysPressed.clear();
@@ -57,6 +67,15 @@ void fillInputFrame(const InputState& in, InputFrame& out) {
     // A tap inside one frame is pressed but no longer held; scripts still see the press.
     if (in.held[i]) out.keysHeld.push_back(name);
     if (in.pressed[i]) out.keysPressed.push_back(std::move(name));
+  }
+  const GamepadState& g = in.gamepad;
+  for (size_t i = 0; i < kPadButtonCount; ++i) {
+    if (g.held[i]) out.keysHeld.push_back(padButtonName(static_cast<PadButton>(i)));
+    if (g.pressed[i]) out.keysPressed.push_back(padButtonName(static_cast<PadButton>(i)));
+  }
+  for (size_t i = 0; i < kPadAxisDirectionCount; ++i) {
+    if (g.axisHeld[i]) out.keysHeld.push_back(padAxisName(static_cast<PadAxisDirection>(i)));
+    if (g.axisPressed[i]) out.keysPressed.push_back(padAxisName(static_cast<PadAxisDirection>(i)));
   }
 }
 

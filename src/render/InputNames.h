@@ -13,7 +13,12 @@ namespace ks::render {
 
 /// The name of a key, or "" for Key::Unknown.
 std::string keyName(Key k);
-/// Writes the keys held and pressed this frame into the engine's frame input.
+/// The name of a controller button ("pad a") or trigger / stick direction ("pad stick left"),
+/// as the engine's control names spell them.
+std::string padButtonName(PadButton b);
+std::string padAxisName(PadAxisDirection d);
+/// Writes the keys and controller controls held and pressed this frame into the engine's
+/// frame input.
 void fillInputFrame(const InputState& in, InputFrame& out);
 
 }  // namespace ks::render

@@ -106,13 +106,29 @@ enum class PadButton : uint8_t {
 
 constexpr size_t kPadButtonCount = static_cast<size_t>(PadButton::Count);
 
+/// Triggers and stick directions read as held once pushed past half way.
+enum class PadAxisDirection : uint8_t {
+  LeftTrigger,
+  RightTrigger,
+  StickLeft,
+  StickRight,
+  StickUp,
+  StickDown,
+  Count
+};
+
+constexpr size_t kPadAxisDirectionCount = static_cast<size_t>(PadAxisDirection::Count);
+
 /// The first connected game controller.
 struct GamepadState {
   bool connected = false;
-  float leftX = 0, leftY = 0;               ///< -1..1 after the dead zone; +X right, +Y down
+  float leftX = 0, leftY = 0;        ///< -1..1 after the dead zone; +X right, +Y down
+  float rawLeftX = 0, rawLeftY = 0;  ///< the same before the dead zone (the drive has its own)
   float leftTrigger = 0, rightTrigger = 0;  ///< 0..1
   std::array<bool, kPadButtonCount> held{};
   std::array<bool, kPadButtonCount> pressed{};
+  std::array<bool, kPadAxisDirectionCount> axisHeld{};
+  std::array<bool, kPadAxisDirectionCount> axisPressed{};
   bool isHeld(PadButton b) const { return held[static_cast<size_t>(b)]; }
   bool wasPressed(PadButton b) const { return pressed[static_cast<size_t>(b)]; }
 };

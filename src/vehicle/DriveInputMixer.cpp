@@ -17,6 +17,7 @@ void combine(DriveInput& into, const DriveInput& from) {
 float deadzone(float v, float dz) {
   float a = std::abs(v);
   if (a <= dz) return 0;
+  if (dz >= 1) return 0;
   return std::copysign((a - dz) / (1 - dz), v);
 }
 
@@ -36,11 +37,19 @@ DriveInput DriveInputMixer::mixKeyboardInput(const OnScreenControls& screen,
   combine(out, keyboard.clamped());
 
   if (pad.connected) {
+    const DriveBindings& b = bindings;
+    // A stick direction has the stick's dead zone, a trigger its own; a button is 0 or 1.
+    auto read = [&](const std::string& control) {
+      float v = pad.value(control);
+      return control.starts_with("pad stick") ? deadzone(v, b.padDeadZone)
+                                              : deadzone(v, triggerDeadzone);
+    };
     DriveInput gp;
-    gp.throttle = deadzone(std::clamp(pad.rightTrigger, 0.0f, 1.0f), triggerDeadzone);
-    gp.brake = deadzone(std::clamp(pad.leftTrigger, 0.0f, 1.0f), triggerDeadzone);
-    gp.handbrake = pad.handbrake ? 1.0f : 0.0f;
-    gp.steer = deadzone(std::clamp(pad.stickX, -1.0f, 1.0f), stickDeadzone);
+    gp.throttle = read(b.throttlePad);
+    gp.brake = read(b.brakePad);
+    gp.handbrake = read(b.handbrakePad) > 0.5f ? 1.0f : 0.0f;
+    float steer = (read(b.rightPad) - read(b.leftPad)) * b.steerSensitivity;
+    gp.steer = std::clamp(b.invertStick ? -steer : steer, -1.0f, 1.0f);
     combine(out, gp);
   }
   if (other) combine(out, other->clamped());

@@ -1,5 +1,6 @@
 #pragma once
 #include "vehicle/ControlLayout.h"
+#include "vehicle/DriveBindings.h"
 #include "vehicle/DriveDevices.h"
 #include "vehicle/DriveInput.h"
 #include "vehicle/KeyboardRamp.h"
@@ -10,10 +11,10 @@ namespace ks {
 /// Combines every driver into the one DriveInput a car reads: the live part of the on-screen
 /// set for the layout, the keyboard and the gamepad (in every layout), and optionally another
 /// writer such as the autopilot. Pedals take the strongest source; steering takes the source
-/// turned furthest. Under Tilt without a sensor the stick and A/D keys stand in for the tilt.
+/// turned furthest. The gamepad's controls are read through the bindings.
 class DriveInputMixer {
  public:
-  float stickDeadzone = 0.15f;
+  DriveBindings bindings;  ///< which controller controls drive, the stick's dead zone
   float triggerDeadzone = 0.05f;
 
   DriveInput mix(const OnScreenControls& screen, const KeyboardDriveKeys& keys,

@@ -15,10 +15,10 @@ float approach(float from, float to, float step) {
 
 DriveInput KeyboardRamp::target(const KeyboardDriveKeys& keys) {
   DriveInput t;
-  t.throttle = keys.up || keys.w ? 1.0f : 0.0f;
-  t.brake = keys.down || keys.s ? 1.0f : 0.0f;
-  t.handbrake = keys.space ? 1.0f : 0.0f;
-  t.steer = ((keys.right || keys.d) ? 1.0f : 0.0f) - ((keys.left || keys.a) ? 1.0f : 0.0f);
+  t.throttle = keys.throttle ? 1.0f : 0.0f;
+  t.brake = keys.brake ? 1.0f : 0.0f;
+  t.handbrake = keys.handbrake ? 1.0f : 0.0f;
+  t.steer = (keys.right ? 1.0f : 0.0f) - (keys.left ? 1.0f : 0.0f);
   return t;
 }
 
@@ -34,7 +34,8 @@ DriveInput KeyboardRamp::advance(const KeyboardDriveKeys& keys, float dt) {
   float s = value_.steer;
   bool outward =
       t.steer != 0 && (s == 0 || (s > 0) == (t.steer > 0)) && std::abs(t.steer) > std::abs(s);
-  value_.steer = approach(s, t.steer, (outward ? kSteerRise : kSteerReturn) * dt);
+  value_.steer = approach(
+      s, t.steer, (outward ? kSteerRise * steerRiseScale : kSteerReturn * steerReturnScale) * dt);
   return value_;
 }
 

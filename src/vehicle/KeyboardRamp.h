@@ -14,6 +14,9 @@ class KeyboardRamp {
   static constexpr float kSteerRise = 1 / 0.3f;    ///< Centre to full lock in 0.3 s.
   static constexpr float kSteerReturn = 1 / 0.2f;  ///< Back to the centre faster.
 
+  float steerRiseScale = 1;    ///< the player's steering sensitivity
+  float steerReturnScale = 1;  ///< the player's steering return speed
+
   /// The keys held in this step; returns the drive input they give now.
   DriveInput advance(const KeyboardDriveKeys& keys, float dt);
   const DriveInput& value() const { return value_; }

@@ -18,17 +18,13 @@ namespace ks {
 
 namespace {
 
-KeyboardDriveKeys keysOf(const InputFrame& in) {
+KeyboardDriveKeys keysOf(const InputFrame& in, const DriveBindings& b) {
   KeyboardDriveKeys k;
-  k.up = in.held("up");
-  k.down = in.held("down");
-  k.left = in.held("left");
-  k.right = in.held("right");
-  k.w = in.held("w");
-  k.a = in.held("a");
-  k.s = in.held("s");
-  k.d = in.held("d");
-  k.space = in.held("space");
+  k.throttle = anyHeld(in, b.throttleKeys);
+  k.brake = anyHeld(in, b.brakeKeys);
+  k.left = anyHeld(in, b.leftKeys);
+  k.right = anyHeld(in, b.rightKeys);
+  k.handbrake = anyHeld(in, b.handbrakeKeys);
   return k;
 }
 
@@ -94,9 +90,15 @@ void VehicleLayer::beforeStep(Runtime& rt, double dt) {
              std::max(other.handbrake, pilot.handbrake)};
   }
   GamepadDriveState pad = controls ? controls->gamepad : GamepadDriveState{};
-  DriveInput keys = keyRamp_.advance(keysOf(rt.input()), step);
+  DriveInput keys = keyRamp_.advance(keysOf(rt.input(), mixer_.bindings), step);
   car->input() = mixer_.mixKeyboardInput(controls ? controls->controls() : noControls_, keys, pad,
                                          controlLayout(), &other);
+}
+
+void VehicleLayer::setBindings(const DriveBindings& b) {
+  mixer_.bindings = b;
+  keyRamp_.steerRiseScale = b.steerSensitivity;
+  keyRamp_.steerReturnScale = b.steerReturn;
 }
 
 std::string VehicleLayer::teleport(Entity& target) {

@@ -38,6 +38,9 @@ class VehicleLayer {
   void setAutopilotActive(bool on) { autopilotActive_ = on; }
   /// Holds an input for the player's car until changed (nullopt lets go).
   void holdInput(std::optional<DriveInput> input) { held_ = input; }
+  /// The keys and controls that drive from now on, and the steering's answer.
+  void setBindings(const DriveBindings& b);
+  const DriveBindings& bindings() const { return mixer_.bindings; }
   /// Puts the player's car at rest at the pose of `target`; returns an error or "".
   std::string teleport(Entity& target);
 

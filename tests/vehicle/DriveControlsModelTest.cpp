@@ -113,13 +113,13 @@ TEST(DriveInputMixer, KeyboardAndGamepadDriveInEveryLayout) {
   for (ControlLayout layout : kLayouts) {
     SCOPED_TRACE(static_cast<int>(layout));
     KeyboardDriveKeys keys;
-    keys.w = true;
-    keys.a = true;
-    keys.space = true;
+    keys.throttle = true;
+    keys.left = true;
+    keys.handbrake = true;
     DriveInput in = mixer.mix(screen, keys, {}, layout);
     EXPECT_EQ(in, (DriveInput{1, 0, -1, 1}));
     keys = {};
-    keys.down = true;
+    keys.brake = true;
     keys.right = true;
     EXPECT_EQ(mixer.mix(screen, keys, {}, layout), (DriveInput{0, 1, 1, 0}));
 
@@ -134,6 +134,55 @@ TEST(DriveInputMixer, KeyboardAndGamepadDriveInEveryLayout) {
     EXPECT_EQ(mixer.mix(screen, {}, pad, layout).steer, -1.0f);
     pad.connected = false;
     EXPECT_EQ(mixer.mix(screen, {}, pad, layout), DriveInput{});
+  }
+}
+
+TEST(DriveInputMixer, GamepadIsReadThroughTheBindings) {
+  OnScreenControls screen;
+  GamepadDriveState pad;
+  pad.connected = true;
+  pad.stickX = 0.25f;
+  pad.rightTrigger = 1;
+  pad.buttons = {"pad x"};
+  struct Case {
+    const char* what;
+    void (*bind)(DriveBindings&);
+    DriveInput want;
+  } cases[] = {
+      {"defaults: trigger drives, stick past the dead zone steers",
+       [](DriveBindings&) {},
+       {1, 0, (0.25f - 0.15f) / 0.85f, 0}},
+      {"a wider dead zone swallows the stick",
+       [](DriveBindings& b) { b.padDeadZone = 0.3f; },
+       {1, 0, 0, 0}},
+      {"inverted stick",
+       [](DriveBindings& b) { b.invertStick = true; },
+       {1, 0, -(0.25f - 0.15f) / 0.85f, 0}},
+      {"sensitivity scales the stick",
+       [](DriveBindings& b) { b.steerSensitivity = 2; },
+       {1, 0, 2 * (0.25f - 0.15f) / 0.85f, 0}},
+      {"throttle on a button, the trigger now brakes",
+       [](DriveBindings& b) {
+         b.throttlePad = "pad x";
+         b.brakePad = "pad right trigger";
+       },
+       {1, 1, (0.25f - 0.15f) / 0.85f, 0}},
+      {"handbrake on X, throttle unbound",
+       [](DriveBindings& b) {
+         b.handbrakePad = "pad x";
+         b.throttlePad = "none";
+       },
+       {0, 0, (0.25f - 0.15f) / 0.85f, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DriveInputMixer mixer;
+    c.bind(mixer.bindings);
+    DriveInput in = mixer.mix(screen, {}, pad, ControlLayout::Buttons);
+    EXPECT_FLOAT_EQ(in.throttle, c.want.throttle);
+    EXPECT_FLOAT_EQ(in.brake, c.want.brake);
+    EXPECT_NEAR(in.steer, c.want.steer, 1e-5f);
+    EXPECT_FLOAT_EQ(in.handbrake, c.want.handbrake);
   }
 }
 
@@ -177,7 +226,7 @@ TEST(DriveInputMixer, BrakeButtonPressedByCodeBrakesTheCar) {
 TEST(KeyboardRamp, ThrottleAndSteeringComeInGraduallyBrakeAtOnce) {
   KeyboardRamp ramp;
   KeyboardDriveKeys k;
-  k.up = true;
+  k.throttle = true;
   k.right = true;
   DriveInput in = ramp.advance(k, 0.1f);
   EXPECT_NEAR(in.throttle, 0.4f, 1e-5f);
@@ -194,11 +243,22 @@ TEST(KeyboardRamp, ThrottleAndSteeringComeInGraduallyBrakeAtOnce) {
   for (int i = 0; i < 2; ++i) in = ramp.advance(k, 0.1f);
   EXPECT_NEAR(in.steer, -1 / 3.0f, 1e-4f);
   k = {};
-  k.down = true;
-  k.space = true;
+  k.brake = true;
+  k.handbrake = true;
   in = ramp.advance(k, 0.02f);
   EXPECT_EQ(in.brake, 1.0f);
   EXPECT_EQ(in.handbrake, 1.0f);
+}
+
+TEST(KeyboardRamp, SensitivityAndReturnSpeedScaleTheSteeringRates) {
+  KeyboardRamp ramp;
+  ramp.steerRiseScale = 2;
+  ramp.steerReturnScale = 0.5f;
+  KeyboardDriveKeys k;
+  k.right = true;
+  EXPECT_NEAR(ramp.advance(k, 0.1f).steer, 2 / 3.0f, 1e-5f);
+  k = {};
+  EXPECT_NEAR(ramp.advance(k, 0.1f).steer, 2 / 3.0f - 0.25f, 1e-5f);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ struct KeyDriver {
 
 KeyboardDriveKeys keys(bool up, bool down, bool right = false) {
   KeyboardDriveKeys k;
-  k.up = up;
-  k.down = down;
+  k.throttle = up;
+  k.brake = down;
   k.right = right;
   return k;
 }

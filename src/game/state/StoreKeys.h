@@ -1,6 +1,7 @@
 #pragma once
 // The keys of the saved-progress store, one row each (name, type, default, who writes it):
 // every reader and writer of the game names its key through these rows.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,23 @@ struct IntKeyFamily {
   void write(PrefStore& p, int n, int v) const { p.setInt(name(n), v); }
 };
 
+/// What an option holds: an on/off switch (stored "1" / "0"), a number inside its range, a
+/// word out of a list, or a binding (a key name or a controller control name, "none" for none).
+enum class OptionType { Switch, Number, Choice, Key, Pad };
+
+/// One option of the options screen, stored as text under "option." + its name (never one of
+/// the keys above). Never written, or unreadable, it reads its fallback.
+struct OptionKey {
+  const char* option;  ///< "renderScale"
+  OptionType type;
+  double fallback;           ///< Switch (0 / 1) and Number
+  double low, high;          ///< Number: the range it is held to
+  const char* fallbackText;  ///< Choice, Key and Pad: the default word
+  const char* choices;       ///< Choice: the words allowed, separated by '|'
+  const char* writers;
+  std::string name() const { return std::string("option.") + option; }
+};
+
 namespace keys {
 
 inline constexpr IntKey kCoins{"coins", 0,
@@ -57,6 +75,64 @@ inline constexpr IntKeyFamily kLevelDone{"lvl", "level completion (ParkingFlow)"
 inline constexpr IntKeyFamily kCarOwned{"car", "showroom purchases"};
 /// "Mode2L" + N reads 1 once mission level N is completed (the level grids' third unlock pass).
 inline constexpr IntKeyFamily kMode2Level{"Mode2L", "mission completion (GamePlay)"};
+
+/// The options, under "option." + name; read and written through Options (game/state/Options.h).
+/// The bindings are <action>Key, <action>Key2 (a second key) and <action>Pad per driving action.
+inline constexpr std::array<OptionKey, 52> kOptions{{
+    {"parkingSensors", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
+    {"guideLines", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
+    {"ghostCar", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
+    {"shadows", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
+    {"antiAliasing", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
+    {"fog", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
+    {"renderScale", OptionType::Number, 1, 0.5, 2, "", "", "the options screen"},
+    {"fullscreen", OptionType::Switch, 0, 0, 1, "", "", "the options screen"},
+    {"resolution", OptionType::Choice, 0, 0, 0, "1280x720",
+     "800x600|1024x768|1280x720|1366x768|1600x900|1920x1080|2560x1440", "the options screen"},
+    {"vsync", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
+    {"frameRateCap", OptionType::Number, 0, 0, 240, "", "", "the options screen (0: no cap)"},
+    {"steerSensitivity", OptionType::Number, 1, 0.5, 2, "", "", "the options screen"},
+    {"steerReturn", OptionType::Number, 1, 0.5, 2, "", "", "the options screen"},
+    {"padDeadZone", OptionType::Number, 0.15, 0, 0.5, "", "", "the options screen"},
+    {"invertSteering", OptionType::Switch, 0, 0, 1, "", "", "the options screen"},
+    {"onScreenControls", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
+    {"masterVolume", OptionType::Number, 1, 0, 1, "", "", "the options screen"},
+    {"musicVolume", OptionType::Number, 1, 0, 1, "", "", "the options screen"},
+    {"effectsVolume", OptionType::Number, 1, 0, 1, "", "", "the options screen"},
+    {"textSize", OptionType::Number, 1, 1, 1.5, "", "", "the options screen"},
+    {"colourBlind", OptionType::Switch, 0, 0, 1, "", "", "the options screen"},
+    {"reducedMotion", OptionType::Switch, 0, 0, 1, "", "", "the options screen"},
+    {"throttleKey", OptionType::Key, 0, 0, 0, "up", "", "the options screen"},
+    {"throttleKey2", OptionType::Key, 0, 0, 0, "w", "", "the options screen"},
+    {"throttlePad", OptionType::Pad, 0, 0, 0, "pad right trigger", "", "the options screen"},
+    {"brakeKey", OptionType::Key, 0, 0, 0, "down", "", "the options screen"},
+    {"brakeKey2", OptionType::Key, 0, 0, 0, "s", "", "the options screen"},
+    {"brakePad", OptionType::Pad, 0, 0, 0, "pad left trigger", "", "the options screen"},
+    {"steerLeftKey", OptionType::Key, 0, 0, 0, "left", "", "the options screen"},
+    {"steerLeftKey2", OptionType::Key, 0, 0, 0, "a", "", "the options screen"},
+    {"steerLeftPad", OptionType::Pad, 0, 0, 0, "pad stick left", "", "the options screen"},
+    {"steerRightKey", OptionType::Key, 0, 0, 0, "right", "", "the options screen"},
+    {"steerRightKey2", OptionType::Key, 0, 0, 0, "d", "", "the options screen"},
+    {"steerRightPad", OptionType::Pad, 0, 0, 0, "pad stick right", "", "the options screen"},
+    {"handbrakeKey", OptionType::Key, 0, 0, 0, "space", "", "the options screen"},
+    {"handbrakeKey2", OptionType::Key, 0, 0, 0, "none", "", "the options screen"},
+    {"handbrakePad", OptionType::Pad, 0, 0, 0, "pad a", "", "the options screen"},
+    {"cameraKey", OptionType::Key, 0, 0, 0, "c", "", "the options screen"},
+    {"cameraKey2", OptionType::Key, 0, 0, 0, "none", "", "the options screen"},
+    {"cameraPad", OptionType::Pad, 0, 0, 0, "pad y", "", "the options screen"},
+    {"pauseKey", OptionType::Key, 0, 0, 0, "p", "", "the options screen"},
+    {"pauseKey2", OptionType::Key, 0, 0, 0, "escape", "", "the options screen"},
+    {"pausePad", OptionType::Pad, 0, 0, 0, "pad start", "", "the options screen"},
+    {"retryKey", OptionType::Key, 0, 0, 0, "r", "", "the options screen"},
+    {"retryKey2", OptionType::Key, 0, 0, 0, "none", "", "the options screen"},
+    {"retryPad", OptionType::Pad, 0, 0, 0, "pad x", "", "the options screen"},
+    {"cameraSetKey", OptionType::Key, 0, 0, 0, "v", "", "the options screen"},
+    {"cameraSetKey2", OptionType::Key, 0, 0, 0, "none", "", "the options screen"},
+    {"cameraSetPad", OptionType::Pad, 0, 0, 0, "pad right shoulder", "", "the options screen"},
+    {"orbitKey", OptionType::Key, 0, 0, 0, "o", "", "the options screen"},
+    {"orbitKey2", OptionType::Key, 0, 0, 0, "none", "", "the options screen"},
+    {"orbitPad", OptionType::Pad, 0, 0, 0, "pad left shoulder", "", "the options screen"},
+}};
 
 }  // namespace keys
 

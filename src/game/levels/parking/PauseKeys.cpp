@@ -3,14 +3,14 @@
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
+#include "game/state/Options.h"
 
 namespace ks {
 
 void PauseKeys::onFrame() {
   Runtime& rt = runtime();
   const bool back = rt.platform().backKeyHeld();
-  const bool pressed =
-      (back && !backWasHeld_) || rt.input().pressed("p") || rt.input().pressed("escape");
+  const bool pressed = (back && !backWasHeld_) || Options::of(rt).pressed(DriveAction::Pause);
   backWasHeld_ = back;
   if (!pressed) return;
   // Only while driving: behind a panel or the ad wait the level is already held.

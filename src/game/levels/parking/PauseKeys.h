@@ -1,6 +1,7 @@
 #pragma once
-// On a level's controller object: P or the back key (Escape) presses the level's pause button
-// while the car is being driven, so a keyboard player pauses the way a touch player does.
+// On a level's controller object: the pause binding (P, Escape, Start) or the back key presses the
+// level's pause button while the car is being driven, so a keyboard player pauses the way a touch
+// player does.
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 

@@ -122,6 +122,17 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
          else
            r.rt_.prefs().setInt(l.arg(0), storeInt(l, 1));
        }},
+      {"key copy",
+       {"NAME NAME"},
+       "copies a store value (its text, or else its integer) to a second key",
+       [](R& r, const L& l) {
+         PrefStore& p = r.rt_.prefs();
+         const std::string text = p.getString(l.arg(0));
+         if (!text.empty())
+           p.setString(l.arg(1), text);
+         else
+           p.setInt(l.arg(1), p.getInt(l.arg(0)));
+       }},
       {"global set",
        {"Class.field VALUE"},
        "writes a class-level field",
@@ -410,6 +421,18 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
          double metres = l.number(2, "near");
          float d = length(a->position() - b->position());
          if (d > metres)
+           expectFail("'" + a->path() + "' and '" + b->path() + "' are " + formatFloat(d) +
+                      " m apart");
+       }},
+      {"expect apart",
+       {"PATH PATH METRES"},
+       "the two objects' positions are more than METRES apart",
+       [](R& r, const L& l) {
+         Entity* a = r.entity(l.arg(0));
+         Entity* b = r.entity(l.arg(1));
+         double metres = l.number(2, "apart");
+         float d = length(a->position() - b->position());
+         if (!(d > metres))
            expectFail("'" + a->path() + "' and '" + b->path() + "' are " + formatFloat(d) +
                       " m apart");
        }},

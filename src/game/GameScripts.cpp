@@ -5,6 +5,7 @@ namespace ks {
 void registerGameScripts(TypeRegistry& r) {
   registerParkingScripts(r);
   registerRouteScripts(r);
+  registerRecordScripts(r);
   registerMenuScripts(r);
   registerSelectionScripts(r);
   registerAdScripts(r);

@@ -9,6 +9,7 @@ void registerGameScripts(TypeRegistry& r);
 
 void registerParkingScripts(TypeRegistry& r);
 void registerRouteScripts(TypeRegistry& r);
+void registerRecordScripts(TypeRegistry& r);
 void registerMenuScripts(TypeRegistry& r);
 void registerSelectionScripts(TypeRegistry& r);
 void registerAdScripts(TypeRegistry& r);

@@ -13,7 +13,18 @@ namespace {
 /// Heading of a direction about Y, degrees.
 float yawOf(const Vec3& v) { return std::atan2(v.x, v.z) * kRadToDeg; }
 
+float score(float off, float slack) {
+  return slack > 1e-3f ? std::clamp(1 - std::abs(off) / slack, 0.0f, 1.0f) : 1.0f;
+}
+
 }  // namespace
+
+float stopAccuracy(const Vec3& offset, const Vec2& slack, float headingOff, float tolerance) {
+  float straight = score(headingOff, tolerance);
+  float across = score(offset.x, slack.x);
+  float along = score(offset.z, slack.y);
+  return 100 * (0.4f * straight + 0.4f * across + 0.2f * along);
+}
 
 BayVerdict judgeBay(const BayShape& bay, const Vec3& position, const Quat& rotation,
                     const CarModel& car) {
@@ -41,6 +52,13 @@ BayVerdict judgeBay(const BayShape& bay, const Vec3& position, const Quat& rotat
   if (bay.eitherWay) offAbs = std::min(offAbs, 180.0f - offAbs);
   out.headingOff = offAbs;
   out.aligned = offAbs <= bay.headingTolerance;
+
+  // The footprint's centre is the middle of the four wheels.
+  Vec3 mid{};
+  for (int i = 0; i < CarModel::kWheels; ++i) mid = mid + car.wheelPose(i).position;
+  Vec3 offset = toBay.rotate(mid * (1.0f / CarModel::kWheels) - position);
+  Vec2 slack{0.5f * (bay.width - h.width()), 0.5f * (bay.length - h.length())};
+  out.accuracy = stopAccuracy(offset, slack, offAbs, bay.headingTolerance);
 
   Vec3 v = car.linearVelocity();
   out.stopped = std::hypot(v.x, v.z) * 3.6f < bay.stoppedKmh;

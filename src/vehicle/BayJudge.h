@@ -22,10 +22,17 @@ struct BayVerdict {
   bool aligned = false;  ///< heading within the tolerance
   bool stopped = false;
   float headingOff = 0;  ///< degrees from the nearest allowed heading
+  float accuracy = 0;    ///< how centred and straight the car stands, 0..100 (stopAccuracy)
   /// The car is in the bay the way it should be, whatever its speed.
   bool inLines() const { return inside && aligned; }
   bool parked() const { return inside && aligned && stopped; }
 };
+
+/// How centred and straight a car stands in a box, 0..100: `offset` is the car's centre in
+/// the box's frame (x across, z along), `slack` how far it could move each way and still be
+/// inside, `headingOff` degrees from the box's axis against `tolerance`. Straightness and
+/// centring across weigh 40 each, centring along 20 (a bay's length is the easy part).
+float stopAccuracy(const Vec3& offset, const Vec2& slack, float headingOff, float tolerance);
 
 /// Judges a car against a bay whose object stands at `position`, turned by `rotation`.
 BayVerdict judgeBay(const BayShape& bay, const Vec3& position, const Quat& rotation,

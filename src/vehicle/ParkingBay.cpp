@@ -33,6 +33,7 @@ void ParkingBay::judge(CarController* car) {
   bool open = drivable && verdict_.parked();
   if (open && !counted_) {
     counted_ = true;
+    accuracy_ = verdict_.accuracy;
     if (holdParkedCar) car->canControl = false;
   }
   if (Entity* z = zone.get())

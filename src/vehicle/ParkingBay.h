@@ -33,6 +33,8 @@ class ParkingBay : public Component {
   const BayVerdict& verdict() const { return verdict_; }
   /// The car has been let into the zone.
   bool counted() const { return counted_; }
+  /// How centred and straight the car stood when it was let in, 0..100.
+  float accuracy() const { return accuracy_; }
 
   /// Judges `car` (none: no car) and opens or closes the zone; before a physics step.
   void judge(CarController* car);
@@ -43,6 +45,7 @@ class ParkingBay : public Component {
   void showInside(bool inside);
   BayVerdict verdict_;
   bool counted_ = false;
+  float accuracy_ = 0;
 };
 
 }  // namespace ks

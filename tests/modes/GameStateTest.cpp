@@ -29,7 +29,8 @@ TEST(StoreKeys, NamesAreUniqueAndAFreshStoreReadsTheirDefaults) {
   EXPECT_EQ(keys::kControl.read(*store), keys::kControl.fallback);
   // A numbered family never spells a single key: "lvl" + N is no other row's name.
   for (const char* prefix :
-       {keys::kLevelDone.prefix, keys::kCarOwned.prefix, keys::kMode2Level.prefix})
+       {keys::kLevelDone.prefix, keys::kCarOwned.prefix, keys::kMode2Level.prefix,
+        keys::kBestTime.prefix, keys::kBestAccuracy.prefix, keys::kBestRun.prefix})
     for (const std::string& n : names) EXPECT_NE(n.rfind(prefix, 0), 0u) << n << " vs " << prefix;
   keys::kLevelDone.write(*store, 23, 1);
   EXPECT_EQ(store->getInt("lvl23"), 1);

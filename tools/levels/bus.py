@@ -358,6 +358,14 @@ def hud():
     h["children"].append({"name": "Hint", "components": [
         ui.rect((0.5, 0), (760, 40), (0, 70), (0.5, 0)),
         ui.text("Pull into each yellow stop and wait until it turns blue", 22, [1, 1, 1, 0.92])]})
+    # The run's records, shown once every stop is served.
+    h["children"].append(dict({"name": "RecordBox", "components": [
+        ui.rect((0, 0), (300, 128), (20, 180)), {"type": "Image", "color": ui.DARK, "corner": 16}],
+        "children": ui.records_labels()}, active=False))
+    for i, c in enumerate(h["children"][-1]["children"]):
+        c["components"][0] = ui.rect((0, 0), (270, 28), (16, 8 + 29 * i))
+        c["components"][1]["align"] = "left"
+        c["components"][1]["size"] = min(c["components"][1]["size"], 22)
     h["children"].append(ui.button("Rate", "RATE US", "GamePlay0.RateUs", (0, 0), (150, 44),
                                    (20, 124), (0, 0), ui.GREEN, font=18))
     return h
@@ -403,7 +411,9 @@ def scene():
               "children": [hud(), ui.drive_controls("/BrakeLights"), pause_panel()]}
     retarget(canvas)
     objects = [
-        {"name": "GameController", "components": [gp]},
+        {"name": "GameController", "components": [gp, dict(
+            ui.records("/Canvas/HUD/RecordBox"), resultBox="/Canvas/HUD/RecordBox",
+            levelContent=["/Town", "/Stops"])]},
         {"name": "Ground", "tag": "Ground", "position": [0, -0.1, 0],
          "components": [{"type": "Collider", "shape": "box", "size": [400, 0.2, 400]}],
          "children": [plane("Grass", (0, 0.095, 0), (400, 400), [0.45, 0.66, 0.36, 1], "grass",
@@ -412,6 +422,7 @@ def scene():
          + lamps_and_trees()},
         {"name": "Stops", "children": stop_boxes()},
         bus(),
+        ui.ghost(["bus"]),
         # Whatever car number the menus hold, the bus is the vehicle whose lights these are.
         ui.brake_lights(["/Bus1"] * 4, ["/Bus1/BrakeGlow/L", "/Bus1/BrakeGlow/R"]),
         {"name": "Materials", "children": [

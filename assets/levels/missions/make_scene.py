@@ -17,7 +17,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mode1"))
 from make_scene import (BLUE, CARD, DARK, GOLD, GREEN, GREY, ORANGE, WHITE, backdrop, button,  # noqa: E402
-                        label, panel, pedal, rect, text)
+                        ghost, label, panel, pedal, records, records_labels, rect, text)
 
 OUT = os.path.join(HERE, "..", "..", "scenes", "Missions.json")
 GP = "/GameController"
@@ -194,7 +194,7 @@ def panels():
             {"name": "Icon", "components": [rect((0, 0.5), (36, 36), (16, 0), (0, 0.5)),
                                              {"type": "Image", "color": GOLD, "corner": 18}]},
             {"name": "Balance", "components": [rect((0.5, 0.5), (180, 44), (20, 0)), text("0", 32, GOLD, True)]}]}
-    complete = panel("LevelCompletePanel", "MISSION COMPLETE", stars + [coin_box] + end_row(
+    complete = panel("LevelCompletePanel", "MISSION COMPLETE", stars + [coin_box] + records_labels(265, 180) + end_row(
         [("Next", "NEXT", "Next", GREEN), ("Restart", "RESTART", "Restart", BLUE), ("Menu", "MENU", "Menu", GREY)]),
         size=(720, 480), title_color=[0.5, 1, 0.6, 1],
         extra=[{"type": "CompleteStars", "star1": "./Card/Star1", "star2": "./Card/Star2",
@@ -261,7 +261,8 @@ def scene():
             gp, {"type": "AudioSource", "clip": "click"},
             {"type": "LevelSeletion", "levels": [f"/Levels/Mission{n:02d}" for n in range(1, LEVELS + 1)]},
             {"type": "CameraChange", "cam1": "/PlayerCar/HoodCam", "cam2": "/TopCam",
-             "cam3": "/PlayerCar/SideCam", "mainCam": "/MainCam"}]},
+             "cam3": "/PlayerCar/SideCam", "mainCam": "/MainCam"},
+            records("/Canvas/LevelCompletePanel/Card")]},
         {"name": "Ground", "position": [0, -0.1, 0], "components": [
             {"type": "Collider", "shape": "box", "size": [3000, 0.2, 3000]}],
          "children": [
@@ -269,6 +270,7 @@ def scene():
                  {"type": "MeshRenderer", "mesh": "plane", "texture": "grass", "color": [0.45, 0.66, 0.35, 1],
                   "textureScale": [500, 500], "static": True}]}]},
         car(),
+        ghost(["car1"]),
         {"name": "MainCam", "position": [0, 2.8, -6.8], "components": [
             {"type": "Camera", "fov": 62, "priority": 1},
             {"type": "FollowCamera", "distance": 6.8, "height": 2.8, "lookHeight": 1.0},

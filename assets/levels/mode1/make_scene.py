@@ -284,6 +284,28 @@ def tutorial():
                    size=18, color=[0.8, 0.85, 0.95, 1])]}]}
 
 
+def records_labels(x=280, width=200):
+    """The run's time, the level's best, the accuracy and "NEW BEST", beside the stars."""
+    box = (width, 34)
+    return [label("Time", "", (0.5, 0), box, (-x, 104), (0.5, 0), size=24, bold=True),
+            label("Best", "", (0.5, 0), box, (-x, 146), (0.5, 0), size=22, color=[0.8, 0.85, 0.95, 1]),
+            label("Accuracy", "", (0.5, 0), box, (x, 104), (0.5, 0), size=22, bold=True),
+            dict(label("NewBest", "NEW BEST", (0.5, 0), box, (x, 146), (0.5, 0), size=24, bold=True,
+                       color=GOLD), active=False)]
+
+
+def records(card):
+    """The level's records and the ghost of its best run, on the controller."""
+    return {"type": "BestRun", "ghost": "/Ghost", "timeText": card + "/Time", "bestText": card + "/Best",
+            "accuracyText": card + "/Accuracy", "newBest": card + "/NewBest"}
+
+
+def ghost(models):
+    """The ghost of the best run: a see-through copy of each car, shown by BestRun."""
+    return {"name": "Ghost", "tag": "Ghost", "active": False, "children": [
+        {"prefab": f"vehicles/{m}", "name": m.capitalize(), "active": False} for m in models]}
+
+
 def panels():
     # Drawn in this order, each over the ones before it. Every card is opaque, so the card in
     # front is the one read: the ad-wait overlay lies under every card, and the not-enough-coins
@@ -310,7 +332,7 @@ def panels():
          "children": [label("Plus", "+", (0, 0.5), (40, 40), (14, 0), (0, 0.5), size=30, bold=True, color=GOLD),
                       {"name": "Score", "components": [rect((0.5, 0.5), (160, 40)),
                                                        text("0", 30, GOLD, True)]}]},
-    ] + end_buttons(with_next=True), size=(760, 520), title_color=[0.5, 1, 0.6, 1]))
+    ] + records_labels() + end_buttons(with_next=True), size=(760, 520), title_color=[0.5, 1, 0.6, 1]))
     offer = panel("CoinInfoPanel", "CONTINUE?", [
         label("Text", "Continue from your last checkpoint", (0.5, 0.5), (560, 36), (0, -50), size=24),
         label("Price", "for 50 coins", (0.5, 0.5), (560, 40), (0, -12), size=30, bold=True, color=GOLD),
@@ -339,6 +361,7 @@ def panels():
 
 
 CAR_PREFABS = ["prefabs/car", "prefabs/car2", "prefabs/car3", "prefabs/car4"]
+CAR_MODELS = ["car1", "car2", "car3", "car4"]
 PARKING_LIMIT = (25, 10)  # km/h forward, in reverse
 
 
@@ -387,7 +410,8 @@ def scene():
         gp[f"lv{n}"] = f"/Levels/lv{n}"
     objects = [
         {"name": "GameController", "components": [
-            gp, {"type": "PauseKeys", "pauseButton": "/Canvas/HUD/Pause", "playing": "/Canvas/DriveButtons"}]},
+            gp, {"type": "PauseKeys", "pauseButton": "/Canvas/HUD/Pause", "playing": "/Canvas/DriveButtons"},
+            records("/Canvas/CompletePanel/Card")]},
         {"name": "Ground", "position": [0, -0.1, 20], "components": [
             {"type": "Collider", "shape": "box", "size": [260, 0.2, 260]}],
          "children": [
@@ -398,6 +422,7 @@ def scene():
                  {"type": "MeshRenderer", "mesh": "plane", "texture": "grass", "color": [0.45, 0.68, 0.35, 1],
                   "textureScale": [50, 50], "static": True}]}]},
         {"name": "Cars", "children": cars()},
+        ghost(CAR_MODELS),
         brake_lights([f"/Cars/Car{n}" for n in range(1, 5)],
                      [f"/Cars/Car{n}/BrakeGlow/{side}" for n in range(1, 5) for side in "LR"]),
         {"name": "DriveCam", "position": [0, 2.6, -6.5], "components": [

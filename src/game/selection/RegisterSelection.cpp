@@ -5,6 +5,7 @@
 #include "game/selection/LevelSelection2.h"
 #include "game/selection/LevelSelection3.h"
 #include "game/selection/LevelSeletion.h"
+#include "game/selection/LevelStats.h"
 #include "game/selection/Loading.h"
 #include "game/selection/Loading1.h"
 #include "game/selection/Loading2.h"
@@ -16,6 +17,7 @@ void registerSelectionScripts(TypeRegistry& r) {
   registerScript<LevelSelection2>(r, "LevelSelection2");
   registerScript<LevelSelection3>(r, "LevelSelection3");
   registerScript<LevelSeletion>(r, "LevelSeletion");
+  registerScript<LevelStats>(r, "LevelStats");
   registerScript<LevelLockImages>(r, "LevelLockImages");
   registerScript<LevelLock>(r, "LevelLock");
   registerScript<Loading>(r, "Loading");

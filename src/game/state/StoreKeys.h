@@ -53,6 +53,15 @@ struct OptionKey {
   std::string name() const { return std::string("option.") + option; }
 };
 
+/// Text keys numbered after a prefix: "BestRun" + 103.
+struct TextKeyFamily {
+  const char* prefix;
+  const char* writers;
+  std::string name(int n) const { return prefix + std::to_string(n); }
+  std::string read(const PrefStore& p, int n) const { return p.getString(name(n)); }
+  void write(PrefStore& p, int n, const std::string& v) const { p.setString(name(n), v); }
+};
+
 namespace keys {
 
 inline constexpr IntKey kCoins{"coins", 0,
@@ -133,6 +142,15 @@ inline constexpr std::array<OptionKey, 52> kOptions{{
     {"orbitKey2", OptionType::Key, 0, 0, 0, "none", "", "the options screen"},
     {"orbitPad", OptionType::Pad, 0, 0, 0, "pad left shoulder", "", "the options screen"},
 }};
+
+// A level's records, numbered mode * 100 + level (RecordLevel): parking modes 1..3 as they
+// count their levels (101..110, 211..220, 301..315), missions 401..420, the bus level 501.
+/// "BestTime" + N: the best run's time in milliseconds (0: never completed).
+inline constexpr IntKeyFamily kBestTime{"BestTime", "level records (BestRun)"};
+/// "BestAccuracy" + N: how centred and straight the best run stopped, percent.
+inline constexpr IntKeyFamily kBestAccuracy{"BestAccuracy", "level records (BestRun)"};
+/// "BestRun" + N: the best run's recorded path (RunTrack's bytes), replayed as the ghost.
+inline constexpr TextKeyFamily kBestRun{"BestRun", "level records (BestRun)"};
 
 }  // namespace keys
 

@@ -7,12 +7,14 @@
 #include "game/ads/ADManager.h"
 #include "game/levels/parking/GamePlay1.h"
 #include "game/levels/parking/Parkingg.h"
+#include "game/levels/records/BestRun.h"
 #include "game/state/BuildSettings.h"
 #include "game/state/Coins.h"
 #include "game/state/StoreKeys.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlLayout.h"
 #include "vehicle/FollowCamera.h"
+#include "vehicle/ParkingBay.h"
 
 namespace ks {
 
@@ -69,7 +71,8 @@ void ParkingFlow::onStart() {
   if (control == "Steering") controlLayout() = ControlLayout::Wheel;
 
   const int n = level();
-  if (Entity* group = levelGroup(n)) {
+  Entity* group = levelGroup(n);
+  if (group) {
     group->setActive(true);
     if (n == m.firstLevel) log(m.logFirstLevel);
     Flares = refOf(rt.findActiveByTag("Flare"));
@@ -80,6 +83,8 @@ void ParkingFlow::onStart() {
   }
 
   startMusic();
+  if (BestRun* records = BestRun::of(rt); records && group)
+    records->begin({m.number, n}, {group}, carController.get());
 
   Check1 = refOf(rt.findActiveByTag("Check1"));
   Check2 = refOf(rt.findActiveByTag("Check2"));
@@ -124,6 +129,7 @@ void ParkingFlow::onFrame() {
   // 4. Completion, once per level.
   if (f.bayEntered && adBool) {
     adBool = false;
+    if (BestRun* records = BestRun::of(runtime())) records->finish(bayAccuracy());
     startSequence("Completed");
     if (m.clearBayOnComplete) f.bayEntered = false;
   }
@@ -179,6 +185,7 @@ Sequence ParkingFlow::GameFail() {
 
 void ParkingFlow::failNow() {
   ParkingFlags f = flags();
+  if (BestRun* records = BestRun::of(runtime())) records->abandon();
   TimeOver = false;
   f.isFailed = false;
   show(driveButtons, false);
@@ -365,6 +372,14 @@ void ParkingFlow::DeclineOffer() {
 void ParkingFlow::setCarFrozen(bool frozen) {
   if (Entity* car = playerTag.get())
     if (auto* body = car->get<RigidBody>()) body->setKinematic(frozen);
+}
+
+float ParkingFlow::bayAccuracy() const {
+  float accuracy = 0;
+  runtime().forEachComponent<ParkingBay>([&](ParkingBay& bay) {
+    if (bay.live() && bay.counted()) accuracy = bay.accuracy();
+  });
+  return accuracy;
 }
 
 void ParkingFlow::hideBanners() {

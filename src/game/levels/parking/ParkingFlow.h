@@ -117,6 +117,8 @@ class ParkingFlow : public Script {
   virtual void completionCamera(bool /*on*/) {}
 
   void setCarFrozen(bool frozen);
+  /// How centred and straight the car stood when the level's bay let it in, 0..100.
+  float bayAccuracy() const;
   void hideBanners();
   void log(const std::string& line);
 

@@ -7,6 +7,8 @@
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
 #include "engine/components/World.h"
+#include "game/levels/records/BestRun.h"
+#include "vehicle/BayJudge.h"
 #include "vehicle/CarController.h"
 
 namespace ks {
@@ -32,6 +34,19 @@ bool BusStop::holds(const CarController& bus) const {
   return std::abs(heading) <= kMaxHeadingDeg;
 }
 
+float BusStop::accuracyOf(const CarController& bus) const {
+  const CarModel* model = bus.model();
+  if (!model) return 0;
+  const CarHandling& h = model->handling();
+  const Entity& self = entity();
+  Quat toLocal = self.rotation().conjugate();
+  Vec3 local = toLocal.rotate(bus.entity().position() - self.position());
+  Vec3 f = toLocal.rotate(bus.entity().rotation().forward());
+  float heading = std::abs(std::atan2(f.x, f.z) * kRadToDeg);
+  return stopAccuracy(local, {0.5f * (size.x - h.width()), 0.5f * (size.y - h.length())}, heading,
+                      kMaxHeadingDeg);
+}
+
 bool BusStop::observe(const CarController& bus, float dt) {
   if (served) return false;
   bool inside = holds(bus);
@@ -42,6 +57,7 @@ bool BusStop::observe(const CarController& bus, float dt) {
   }
   if (heldFor >= kHaltSeconds) {
     served = true;
+    accuracy = accuracyOf(bus);
     if (AudioSource* a = chime.get()) a->playOneShot();
   }
   paint(served ? 2 : inside ? 1 : 0);
@@ -67,8 +83,19 @@ void BusRun::onPhysicsStep() {
   auto* bus = entity().get<CarController>();
   if (!bus) return;
   float dt = float(Clock::kPhysicsStep);
+  bool servedNow = false;
   for (auto& s : stops)
-    if (BusStop* stop = s.get(); stop && stop->observe(*bus, dt)) ++served;
+    if (BusStop* stop = s.get(); stop && stop->observe(*bus, dt)) {
+      ++served;
+      servedNow = true;
+    }
+  // Every stop served ends the run: its accuracy is the stops' mean.
+  if (servedNow && served == int(stops.size()) && !stops.empty()) {
+    float sum = 0;
+    for (auto& s : stops)
+      if (BusStop* stop = s.get()) sum += stop->accuracy;
+    if (BestRun* records = BestRun::of(runtime())) records->finish(sum / float(stops.size()));
+  }
 }
 
 void BusRun::onFrame() {

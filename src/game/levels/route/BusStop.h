@@ -1,6 +1,7 @@
 #pragma once
 // The bus level's stops: a painted box at the kerb that the bus must pull into and halt in,
-// and the run that counts the stops served and the scrapes on the way. Nothing is stored.
+// and the run that counts the stops served and the scrapes on the way. Serving every stop
+// completes the run, whose time and accuracy go to the level's records (BestRun).
 #include <vector>
 
 #include "engine/ClassBuilder.h"
@@ -20,7 +21,8 @@ class BusStop : public Script {
   Ref<MeshRenderer> marking;  ///< coloured as the stop's state changes
   Ref<AudioSource> chime;     ///< optional: played when the stop is served
   bool served = false;
-  float heldFor = 0;  ///< seconds the bus has stood inside so far
+  float heldFor = 0;   ///< seconds the bus has stood inside so far
+  float accuracy = 0;  ///< how centred and straight the bus halted when served, 0..100
 
   static constexpr float kHaltSeconds = 1.0f;
   static constexpr float kStoppedKmh = 2.0f;
@@ -28,6 +30,8 @@ class BusStop : public Script {
 
   /// Whether the bus is wholly inside the box and facing along it.
   bool holds(const CarController& bus) const;
+  /// How centred and straight the bus stands in the box, 0..100.
+  float accuracyOf(const CarController& bus) const;
   /// One physics step of the bus near this stop; returns true when this step served it.
   bool observe(const CarController& bus, float dt);
 

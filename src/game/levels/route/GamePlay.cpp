@@ -6,13 +6,16 @@
 #include "engine/components/World.h"
 #include "game/ads/ADManager.h"
 #include "game/levels/parking/GamePlay1.h"
+#include "game/levels/records/BestRun.h"
 #include "game/levels/route/CheckpointController.h"
 #include "game/levels/route/PlayerScript.h"
 #include "game/levels/route/playerscript1.h"
 #include "game/menus/MainMenu.h"
+#include "game/selection/LevelSeletion.h"
 #include "game/state/BuildSettings.h"
 #include "game/state/Coins.h"
 #include "game/state/StoreKeys.h"
+#include "vehicle/CarController.h"
 #include "vehicle/ControlLayout.h"
 #include "vehicle/DriveControls.h"
 
@@ -60,11 +63,27 @@ void GamePlay::onStart() {
   const int control = keys::kMissionControl.read(rt.prefs());
   if (control == 1 || control == 0) applyControl(control);
   lvlText->set(std::to_string(MainMenu::levelNo));
+  beginRecords();
 
   if (ADManager* ad = ADManager::Instance(runtime())) {
     ad->HideBannerTopLeftLarge();
     ad->HideBannerTopRight();
   }
+}
+
+void GamePlay::beginRecords() {
+  Runtime& rt = runtime();
+  BestRun* records = BestRun::of(rt);
+  // A run continued from a gate started there, not at the start line: it sets no record.
+  if (!records || isCheck) return;
+  const int n = MainMenu::levelNo;
+  Entity* group = nullptr;
+  if (auto* levels = rt.findComponent<LevelSeletion>();
+      levels && n >= 1 && size_t(n) <= levels->levels.size())
+    group = levels->levels[size_t(n - 1)].get();
+  if (!group) return;
+  Entity* car = rt.findActiveByTag("Player");
+  records->begin({RecordLevel::kMissions, n}, {group}, car ? car->get<CarController>() : nullptr);
 }
 
 void GamePlay::applyControl(int control) {
@@ -112,6 +131,7 @@ void GamePlay::UnlockMode2() {
 }
 
 void GamePlay::LevelFail() {
+  if (BestRun* records = BestRun::of(runtime())) records->abandon();
   runtime().setTimeScale(0);
   show(levelFailPanel, true);
   showBanners();

@@ -72,6 +72,8 @@ class GamePlay : public Script {
   static void describe(ClassBuilder<GamePlay>& c);
 
  private:
+  /// Times and records this run of the level, unless it was continued from a gate.
+  void beginRecords();
   void click();
   void applyControl(int control);
   void showBanners();

@@ -3,9 +3,11 @@
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
+#include "game/levels/records/BestRun.h"
 #include "game/menus/MainMenu0.h"
 #include "game/state/BuildSettings.h"
 #include "game/state/StoreKeys.h"
+#include "vehicle/CarController.h"
 #include "vehicle/ControlLayout.h"
 
 namespace ks {
@@ -31,6 +33,9 @@ void GamePlay0::onStart() {
   show(Sound, MainMenu0::musicCheck);
   rt.log().info(MainMenu0::musicCheck ? "true" : "false");
   TimeDisplay->set("00:00");
+  // The loop is one level: its content is the scene's, as the records object lists it.
+  if (BestRun* records = BestRun::of(rt); records && Bus1)
+    records->begin({RecordLevel::kBus, 1}, {}, Bus1->get<CarController>());
 }
 
 void GamePlay0::onFrame() {

@@ -1,15 +1,19 @@
 #include "game/levels/route/PlayerScript.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/Entity.h"
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
 #include "engine/components/World.h"
+#include "game/levels/records/BestRun.h"
 #include "game/levels/route/CheckPointsG4.h"
 #include "game/levels/route/CheckpointController.h"
 #include "game/levels/route/GamePlay.h"
 #include "game/state/Coins.h"
+#include "vehicle/BayJudge.h"
+#include "vehicle/CarController.h"
 
 namespace ks {
 
@@ -52,6 +56,7 @@ void PlayerScript::onZoneEntered(Entity& zone) {
   } else if (tag == "rotationOn") {
     if (RigidBody* body = m_Rigidbody.get()) body->clearConstraints();
   } else if (tag == "complete") {
+    if (BestRun* records = BestRun::of(runtime())) records->finish(finishAccuracy(zone));
     startSequence("Complete");
   } else if (tag == "fail") {
     runtime().log().info(zone.name());
@@ -68,6 +73,21 @@ void PlayerScript::onZoneEntered(Entity& zone) {
     zone.setActive(false);
     startSequence("Go");
   }
+}
+
+float PlayerScript::finishAccuracy(const Entity& finish) const {
+  // How centred and straight the car crossed the finish: across the zone's width and against
+  // a 30 degree heading; where along the zone it entered does not count.
+  const Collider* zone = finish.get<Collider>();
+  const CarController* car = entity().get<CarController>();
+  if (!zone || !car || !car->model()) return 0;
+  const Quat toZone = finish.rotation().conjugate();
+  Vec3 offset = toZone.rotate(entity().position() - finish.position());
+  offset.z = 0;
+  const float heading = std::abs(
+      std::remainder(entity().rotation().yawDegrees() - finish.rotation().yawDegrees(), 360.0f));
+  const float slack = 0.5f * (zone->size.x - car->model()->handling().width());
+  return stopAccuracy(offset, {slack, 1}, heading, 30);
 }
 
 Sequence PlayerScript::Complete() {

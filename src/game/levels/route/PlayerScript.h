@@ -51,6 +51,8 @@ class PlayerScript : public Script {
  private:
   /// The continue offer once a gate was passed, else the level fails.
   void failOrOffer();
+  /// How centred and straight the car crossed the finish zone `finish`, 0..100.
+  float finishAccuracy(const Entity& finish) const;
 };
 
 }  // namespace ks

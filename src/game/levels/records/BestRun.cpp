@@ -86,10 +86,11 @@ uint64_t levelContentHash(const std::vector<Entity*>& roots) {
 BestRun* BestRun::of(Runtime& rt) { return rt.findComponent<BestRun>(); }
 
 void BestRun::onCreate() {
-  // A ghost is a pale, see-through copy of the car: it is never mistaken for a solid one.
+  // A ghost is a see-through copy of the car: it is never mistaken for a solid one.
   if (Entity* g = ghost.get()) {
     forEachRenderer(*g, [](MeshRenderer& m) {
-      m.color = {0.55f + 0.45f * m.color.r, 0.75f + 0.25f * m.color.g, 1.0f, kGhostAlpha};
+      // The model's own colours, cooled a little towards blue.
+      m.color = {0.7f * m.color.r, 0.9f * m.color.g, m.color.b, kGhostAlpha};
       m.emissive = false;
     });
     g->setActive(false);

@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
 #include "game/GameScripts.h"
+#include "game/menus/OptionsScreen.h"
 #include "game/state/BuildSettings.h"
 #include "physics/PhysicsSystem.h"
 #include "vehicle/VehicleLayer.h"
@@ -19,6 +20,7 @@ void registerAllTypes(TypeRegistry& types) {
 
 void loadGameData(Runtime& rt) {
   rt.setBuild(BuildList::load(rt.assetDir()));
+  installOptionsScreenPrefab(rt);
   loadBuildSettings(rt);
 }
 

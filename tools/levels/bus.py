@@ -384,7 +384,7 @@ def pause_panel():
         for i in range(3)]
     return ui.panel("PausePanel", "PAUSED", stars + [
         ui.label("Text", "The passengers can wait a moment.", (0.5, 0.5), (560, 40), (0, 10), size=24)]
-        + buttons, size=(640, 380), extra=[{"type": "SoundController"}])
+        + buttons + [ui.options_button()], size=(640, 380), extra=[{"type": "SoundController"}])
 
 
 def retarget(obj):
@@ -444,6 +444,7 @@ def scene():
             {"name": s[0], "components": [{"type": "AudioSource", "clip": "checkpoint",
                                             "volume": 0.9}]} for s in STOPS]},
         canvas,
+        ui.OPTIONS_SCREEN,
     ]
     return {"sky": "dusk", "fog": {"color": [0.78, 0.7, 0.66, 1], "start": 90, "end": 330},
             "sun": [-0.5, -0.8, 0.3], "objects": objects}

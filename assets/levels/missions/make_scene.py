@@ -16,8 +16,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mode1"))
-from make_scene import (BLUE, CARD, DARK, GOLD, GREEN, GREY, ORANGE, WHITE, backdrop, button,  # noqa: E402
-                        ghost, label, panel, pedal, records, records_labels, rect, text)
+from make_scene import (OPTIONS_SCREEN, options_button, BLUE, CARD, DARK, GOLD, GREEN, GREY, ORANGE, WHITE, backdrop,  # noqa: E402
+                        button, ghost, label, panel, pedal, records, records_labels, rect, text)
 
 OUT = os.path.join(HERE, "..", "..", "scenes", "Missions.json")
 GP = "/GameController"
@@ -179,7 +179,7 @@ def panels():
     out.append(panel("PausePanel", "PAUSED", [
         label("Text", "The clock waits for you.", (0.5, 0.5), (560, 40), (0, -40), size=24)]
         + end_row([("Resume", "RESUME", "Resume", GREEN), ("Restart", "RESTART", "Restart", BLUE),
-                   ("Menu", "MENU", "Menu", GREY)]), size=(640, 340)))
+                   ("Menu", "MENU", "Menu", GREY)]) + [options_button()], size=(640, 340)))
     out.append(panel("LevelFailPanel", "MISSION FAILED", [
         label("Text", "Crashed, burnt or out of time. Try again!", (0.5, 0.5), (580, 40), (0, -40), size=24)]
         + end_row([("Restart", "RESTART", "Restart", BLUE), ("Menu", "MENU", "Menu", GREY),
@@ -292,6 +292,7 @@ def scene():
             for n in range(1, LEVELS + 1)]},
         {"name": "Canvas", "components": [{"type": "Canvas", "referenceSize": [1280, 720]}],
          "children": [hud(), drive_controls()] + panels()},
+        OPTIONS_SCREEN,
     ]
     return {"sky": "noon", "fog": {"color": [0.78, 0.84, 0.92, 1], "start": 90, "end": 420},
             "sun": [-0.45, -1.0, 0.35], "objects": objects}

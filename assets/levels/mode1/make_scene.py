@@ -75,6 +75,16 @@ def panel(name, title, children, size=(620, 440), title_color=WHITE, extra=None,
     return p
 
 
+def options_button():
+    """The pause card's way to the options screen (the scene's /Options object), top right."""
+    return button("Options", "OPTIONS", "OptionsScreen.Open", (1, 0), (150, 48), (-20, 22), (1, 0), GREY,
+                  target="/Options", font=20)
+
+
+# Every level scene holds the options screen, opened from its pause panel.
+OPTIONS_SCREEN = {"name": "Options", "prefab": "ui/options"}
+
+
 def end_buttons(with_next=False, resume=False):
     out = []
     row = []
@@ -313,7 +323,7 @@ def panels():
     out = [tutorial(), ad_wait()]
     out.append(panel("PausePanel", "PAUSED", [
         label("Text", "Take a breath. The car waits for you.", (0.5, 0.5), (560, 40), (0, -40), size=24)]
-        + end_buttons(resume=True), size=(700, 360),
+        + end_buttons(resume=True) + [options_button()], size=(700, 360),
         extra=[{"type": "SoundController"}]))  # the game is silent while paused
     out.append(panel("FailPanel", "LEVEL FAILED", [
         label("Text", "You touched something. Try again!", (0.5, 0.5), (560, 40), (0, -40), size=24)]
@@ -454,6 +464,7 @@ def scene():
             {"prefab": f"levels/mode1/level{n:02d}", "name": f"lv{n}", "active": False} for n in range(1, 11)]},
         {"name": "Canvas", "components": [{"type": "Canvas", "referenceSize": [1280, 720]}],
          "children": [hud(), drive_controls("/BrakeLights")] + panels()},
+        OPTIONS_SCREEN,
     ]
     return {"sky": "noon", "fog": {"color": [0.78, 0.84, 0.92, 1], "start": 70, "end": 260},
             "sun": [-0.45, -1.0, 0.35], "objects": objects}

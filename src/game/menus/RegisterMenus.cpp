@@ -6,6 +6,7 @@
 #include "game/menus/MainMenu0.h"
 #include "game/menus/MenuPanels.h"
 #include "game/menus/MovingArrows.h"
+#include "game/menus/OptionsScreen.h"
 #include "game/menus/RotateCam.h"
 #include "game/menus/RotateCar.h"
 #include "game/menus/SceneLink.h"
@@ -23,6 +24,7 @@ void registerMenuScripts(TypeRegistry& r) {
   registerScript<RotateCar>(r, "RotateCar");
   registerScript<SceneLink>(r, "SceneLink");
   registerScript<MenuPanels>(r, "MenuPanels");
+  registerScript<OptionsScreen>(r, "OptionsScreen");
 }
 
 }  // namespace ks

@@ -90,6 +90,8 @@ class Options {
   void resetBindings();
   /// The last notice bind() gave (a swap or a refusal), for the screen to show.
   const std::string& notice() const { return notice_; }
+  void setNotice(std::string n) { notice_ = std::move(n); }
+  void clearNotice() { notice_.clear(); }
 
   /// The keys and controller control bound to an action ("none" left out).
   std::vector<std::string> controlsOf(DriveAction a) const;

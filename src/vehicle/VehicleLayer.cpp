@@ -10,6 +10,7 @@
 #include "vehicle/DriveControls.h"
 #include "vehicle/DriveReadout.h"
 #include "vehicle/FollowCamera.h"
+#include "vehicle/LevelPace.h"
 #include "vehicle/ParkingBay.h"
 #include "vehicle/PlayerCar.h"
 #include "vehicle/Route.h"
@@ -37,6 +38,7 @@ void registerVehicleComponents(TypeRegistry& registry) {
   registerScript<CarLights>(registry, "CarLights");
   registerScript<BayCamera>(registry, "BayCamera");
   registerScript<DriveReadout>(registry, "DriveReadout");
+  registerScript<LevelPace>(registry, "LevelPace");
   registerType<Route>(registry, "Route", false);
   registerType<ParkingBay>(registry, "ParkingBay", false);
 }

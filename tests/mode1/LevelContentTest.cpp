@@ -165,6 +165,26 @@ TEST_P(LevelContent, CoinsHangClearOfEveryFailureZone) {
   }
 }
 
+TEST_F(Mode1Test, KerbsideLevelsBackUpAtWalkingPaceTheRestAtACarParksPace) {
+  struct Case {
+    int level;
+    float forwardKmh, reverseKmh;
+  };
+  const Case cases[] = {{1, 25, 10}, {4, 25, 10}, {6, 25, 5}, {9, 25, 10}, {10, 25, 5}};
+  for (const Case& c : cases) {
+    rt->prefs().setInt("CarNum", 2);
+    enterLevel(c.level);
+    auto* controller = car().get<CarController>();
+    EXPECT_EQ(controller->speedLimitKmh, c.forwardKmh) << "level " << c.level;
+    EXPECT_EQ(controller->reverseLimitKmh, c.reverseKmh) << "level " << c.level;
+    // And the car keeps to it: held in reverse it tops out at the limit.
+    rt->input().keysHeld = {"down"};
+    gameTime(4.0);
+    rt->input().keysHeld.clear();
+    EXPECT_NEAR(controller->signedSpeed(), -c.reverseKmh, 0.6f) << "level " << c.level;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelContent, ::testing::Range(1, 11),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 

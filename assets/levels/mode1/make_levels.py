@@ -36,6 +36,7 @@ CAR_L = max(vehicle_size(n)[1] for n in MODE1_CARS)  # the longest car
 FINAL_RADIUS = 0.8       # the autopilot stops this close to the bay centre (the bay judges the rest)
 ROUTE_MARGIN = 0.30      # what the walk along the route must keep from every failure skin
 SKIN = 0.06              # how much larger the failure skin is than the solid it wraps
+PARALLEL_REVERSE_KMH = 5   # the reverse limit of the kerbside levels
 LINE = 1 / 16            # a painted line's width, as a share of the bay's size (half each side)
 
 
@@ -649,11 +650,14 @@ def s_arcs(x0, z0, lat, R, n=8):
 
 def level6():
     L = Level(6, "Parallel parking")
-    lat, R = 3.2, 7.0
+    lat, R = 3.2, 5.0
     b_car = 27.0                    # the parked car ahead of the gap
-    zs = b_car - 2.3 + 1.5          # back past it until the rear is level with its bumper
-    pts, zbay = s_arcs(0, zs, lat, R)
-    a_car = zbay - 2.5 - 1.5 - 2.3  # the car behind the gap
+    # The bay sits where a driver who backs up until the rear is level with that car's bumper
+    # and then turns in on full lock ends up; the autopilot's wider arcs start further up.
+    zbay = b_car - 2.3 - 2.5 - 3.25
+    a_car = zbay - 3.25 - 0.75 - 2.3  # the car behind the gap
+    zs = zbay + 2 * R * math.sin(math.acos(1 - lat / (2 * R)))
+    pts, _ = s_arcs(0, zs, lat, R)
     L.wp(0, 0, speed=14)
     L.wp(0, 20, speed=10)
     L.wp(0, 31, speed=6, radius=0.6)
@@ -668,6 +672,9 @@ def level6():
     L.parked_car(lat, b_car, 0, car_colour(1))
     L.parked_car(lat, b_car + 5.8, 0, car_colour(2))
     L.bay(lat, zbay, 0, 2.6, 6.5)
+    # Parallel parking is done at walking pace in reverse: each moment a lock is held too
+    # long or too short then costs a driver only a few centimetres.
+    L.add({"name": "Pace", "components": [{"type": "LevelPace", "reverseLimitKmh": PARALLEL_REVERSE_KMH}]})
     L.wall(5.9, -2, 5.9, 40)
     L.walls([(-5.0, -2), (-5.0, 40), (5.9, 40)])
     L.check_on_route(1, 0, 6, 9.0)
@@ -676,6 +683,7 @@ def level6():
     L.coin(0, 3)
     L.coin(0, 10)
     L.coin(-2.5, 22)
+    L.coin(0, 17.5)
     L.coin(0, 36)
     L.paint(4.9, 19, 0, 0.3, 42, "none", (0.75, 0.75, 0.72, 1), 0.015)
     L.centre_line(-1.8, 2, -1.8, 38)
@@ -867,6 +875,7 @@ def level10():
     for x in (xa - 5.6, xa, xb, xb + 5.8):
         L.parked_car(x, zl - lat, 90, car_colour(int(x)))
     L.bay(xbay, zl - lat, 90, 2.5, 6.5)
+    L.add({"name": "Pace", "components": [{"type": "LevelPace", "reverseLimitKmh": PARALLEL_REVERSE_KMH}]})
     L.wall(t.end()[0] + 1, zl - lat - 2.6, xb + 9, zl - lat - 2.6, height=1.0)
     L.barrier(t.end()[0], zl + 3.6, xb + 9, zl + 3.6)
     L.barrier(xb + 9, zl + 3.6, xb + 9, zl - lat - 2.6)

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinygltf-dev
   fonts-dejavu-core xvfb xauth clang-format python3
+  desktop-file-utils appstream  # the install check validates the desktop entry and metainfo
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/InstallPaths.h"
 #include "app/ScenarioRunner.h"
 
 namespace ks {
@@ -37,6 +38,10 @@ int runApp(int argc, char** argv) {
   }
   if (cl->help) {
     std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (cl->version) {
+    std::printf("kerbside %s\n", gameVersion());
     return 0;
   }
   std::unique_ptr<TempDataDir> temp;

@@ -10,6 +10,7 @@ namespace ks {
 const char* usageText() {
   return "usage: kerbside [options]\n"
          "  --help                 this text\n"
+         "  --version              the game's version\n"
          "  --headless             no window; fixed frame time of 1/60 s\n"
          "  --scene NAME           start in this scene of the build (default: the first)\n"
          "  --frames N             stop after N frames\n"
@@ -22,7 +23,9 @@ const char* usageText() {
          "  --no-ads               leave the ad manager out\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           fullscreen window\n"
-         "  --assets DIR           asset folder (default: the source tree's assets/)\n"
+         "  --assets DIR           the game's data (default: $KERBSIDE_ASSETS, else assets/ "
+         "beside\n"
+         "                         the binary, else share/kerbside/assets under its prefix)\n"
          "  --bot [MODE:]LEVELS    the autopilot plays levels and reports each one: 1-10 (mode 1,\n"
          "                         the stored car), mode2:11-20 or mode3:1-15 (every car),\n"
          "                         missions:1-20 (the mission car); repeat it to play several in\n"
@@ -59,6 +62,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     double d = 0;
     if (a == "--help" || a == "-h")
       c.help = true;
+    else if (a == "--version")
+      c.version = true;
     else if (a == "--headless")
       c.headless = true;
     else if (a == "--fullscreen")

@@ -6,6 +6,7 @@ namespace ks {
 
 struct CommandLine {
   bool help = false;
+  bool version = false;
   bool headless = false;
   std::string scene;
   std::optional<long> frames;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/GameLayers.h"
+#include "app/InstallPaths.h"
 #include "app/LevelBot.h"
 #include "app/MissionBot.h"
 #include "app/VehicleModels.h"
@@ -31,16 +32,11 @@ struct GameSession::Layers {
 GameSession::GameSession() = default;
 GameSession::~GameSession() = default;
 
-std::string assetDirectory(const CommandLine& cl) {
-  if (!cl.assetDir.empty()) return cl.assetDir;
-  if (const char* e = std::getenv("KERBSIDE_ASSETS"); e && *e) return e;
-  return KERBSIDE_ASSET_DIR;
-}
-
 bool GameSession::open(const CommandLine& cl, std::string& error) {
   cl_ = cl;
   RuntimeOptions o;
-  o.assetDir = assetDirectory(cl);
+  o.assetDir = findAssetDirectory(cl, error);
+  if (o.assetDir.empty()) return false;
   o.headless = cl.headless || !cl.scenario.empty();
   o.seed = cl.seedGiven ? cl.seed : 1;
   std::string dir = cl.dataDir.empty() ? PrefStore::defaultDirectory() : cl.dataDir;

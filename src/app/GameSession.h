@@ -36,7 +36,4 @@ class GameSession {
   std::unique_ptr<Layers> layers_;
 };
 
-/// The asset folder: --assets, $KERBSIDE_ASSETS, or the source tree's assets/.
-std::string assetDirectory(const CommandLine& cl);
-
 }  // namespace ks

@@ -49,6 +49,8 @@ TEST(ExitStatus, ReportsSuccessFailedExpectationsAndBadInput) {
     const char* says;
   } cases[] = {
       {"help", "--help", 0, "usage: kerbside"},
+      {"help names the version flag", "--help", 0, "--version"},
+      {"version", "--version", 0, "kerbside 1."},
       {"unknown flag", "--fly", 2, "unknown option '--fly'"},
       {"bad number", "--frames many", 2, "--frames"},
       {"bad size", "--size 12by7", 2, "--size"},
@@ -107,6 +109,10 @@ TEST(ExitStatus, NumbersOutOfRangeAreRefusedWithTheirRange) {
       {"seconds infinite", "--headless --seconds inf", "--seconds: 'inf'"},
       {"seed beyond 32 bits", "--headless --seed 4294967296", "--seed: '4294967296'"},
       {"size with trailing text", "--size 1280x720junk", "--size: '1280x720junk'"},
+      {"size of nothing", "--size 0x0", "--size: '0x0'"},
+      {"frames below zero", "--headless --frames -1", "--frames: '-1'"},
+      {"scenario that is not there", "--headless --scenario /nonexistent/x.scn", "x.scn"},
+      {"assets that hold no game", "--headless --assets /tmp --frames 1", "/tmp"},
       {"scenario frames beyond any run", scn("frames.scn", "frames 1e300"), "frames: '1e300'"},
       {"scenario seed below zero", scn("seed.scn", "seed -1"), "seed: '-1'"},
       {"scenario time scale infinite", scn("inf.scn", "timescale inf"), "timescale: 'inf'"},

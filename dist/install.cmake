@@ -19,8 +19,8 @@ set(CPACK_PACKAGE_NAME kerbside)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Kerbside developers <dev@kerbside.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D car driving and parking game")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "3D car driving and parking game\n Drive through checkpoints into the parking bay without touching\n what you must not touch, across three parking modes, twenty missions\n and a bus route. Coins buy cars in the showroom.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION  # the summary above is its first line
+  "Drive through checkpoints into the parking bay without touching\nwhat you must not touch, across three parking modes, twenty missions\nand a bus route. Coins buy cars in the showroom.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libraries' packages, found by dpkg-shlibdeps

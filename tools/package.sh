@@ -3,7 +3,7 @@
 # Install it on a Debian 12 machine with: apt-get install ./build/package/kerbside_*.deb
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build-package}"
+build="$(realpath -m "${1:-$root/build-package}")"
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target kerbside

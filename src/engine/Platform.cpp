@@ -29,6 +29,7 @@ bool Platform::openLink(const std::string& url) {
     log_.error("refused to open link '" + url + "': only http and https links are opened");
     return false;
   }
+  if (opened_.size() == kKeptLinks) opened_.erase(opened_.begin());
   opened_.push_back(url);
   log_.info("open link " + url);
   if (!launch_) return true;

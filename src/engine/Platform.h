@@ -18,7 +18,9 @@ class Platform {
   static bool isSafeLink(const std::string& url);
   /// Whether accepted links are handed to the desktop (off when headless: only recorded).
   void setLaunchLinks(bool on) { launch_ = on; }
+  /// The last accepted links, oldest first (at most kKeptLinks: a long run stays bounded).
   const std::vector<std::string>& openedLinks() const { return opened_; }
+  static constexpr size_t kKeptLinks = 256;
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

@@ -32,4 +32,16 @@ TEST(Platform, OpensOnlyHttpAndHttpsLinks) {
   EXPECT_TRUE(log.contains("refused to open link 'javascript:alert(1)'"));
 }
 
+TEST(Platform, KeepsOnlyTheLastLinksOpened) {
+  Log log;
+  log.setEcho(false);
+  Platform p(log);
+  for (size_t i = 0; i < Platform::kKeptLinks + 5; ++i)
+    p.openLink("https://example.com/" + std::to_string(i));
+  ASSERT_EQ(p.openedLinks().size(), Platform::kKeptLinks);
+  EXPECT_EQ(p.openedLinks().front(), "https://example.com/5");
+  EXPECT_EQ(p.openedLinks().back(),
+            "https://example.com/" + std::to_string(Platform::kKeptLinks + 4));
+}
+
 }  // namespace ks::test

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/DataDirectory.h"
+#include "engine/PrefStoreLog.h"
 
 namespace ks {
 
@@ -170,18 +171,56 @@ uintmax_t sizeOf(const std::string& path) {
   return ec ? 0 : size;
 }
 
+/// The whole of a file; false when it cannot be read (a missing file reads as empty).
+bool readWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  char buffer[65536];
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, size_t(got));
+  ::close(fd);
+  return got == 0;
+}
+
+/// Writes `bytes` to a file that must not exist yet and syncs it; 0 or the errno.
+int writeNewFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put <= 0) {
+      const int err = put < 0 ? errno : EIO;
+      ::close(fd);
+      ::unlink(path.c_str());
+      return err;
+    }
+    done += size_t(put);
+  }
+  const int err = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (err != 0) ::unlink(path.c_str());
+  return err;
+}
+
 /// A private copy of the store file and its log in a fresh temporary directory, for reading a
 /// file in place of which nothing may be written (read-only, damaged). Removed with the object.
+/// `log`, when given, takes the place of the log beside the file.
 struct ScratchCopy {
   std::string dir, file;
-  explicit ScratchCopy(const std::string& path) {
+  explicit ScratchCopy(const std::string& path, const std::string* log = nullptr) {
     std::string pattern = (fs::temp_directory_path() / "kerbside-read-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return;
     dir = pattern;
     std::error_code ec;
     const std::string copy = dir + "/" + PrefStore::kFileName;
     if (!fs::copy_file(path, copy, ec)) return;
-    if (fs::exists(path + "-wal", ec) && !fs::copy_file(path + "-wal", copy + "-wal", ec)) return;
+    if (log != nullptr) {
+      if (writeNewFile(copy + "-wal", *log) != 0) return;
+    } else if (fs::exists(path + "-wal", ec) && !fs::copy_file(path + "-wal", copy + "-wal", ec)) {
+      return;
+    }
     file = copy;
   }
   ~ScratchCopy() {
@@ -288,14 +327,36 @@ void PrefStore::open() {
     }
   }
 
+  // Before anything opens the file: SQLite would read a damaged log only up to the damage and
+  // drop the rest at the first write.
+  LogRescue rescue;
+  rescueLog(rescue);
+
+  if (rescue.damaged && rescue.keptAs.empty()) {
+    // Without a copy the log must stay exactly as it is: nothing may write beside it.
+    refuse(rescue.line + "; left it untouched, progress of this run is kept in memory only");
+    loadReadOnly();
+    restore(rescue);
+    return;
+  }
+
   std::string reason;
   OpenOutcome outcome = openDatabase(reason);
+  if (outcome == OpenOutcome::Ready && rescue.damaged) {
+    // The copy is kept: fold what SQLite reads into the file and empty the log, so the frames
+    // past the damage are not taken for new damage at every later start.
+    sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  }
   if (outcome == OpenOutcome::Untouchable) {
     closeDatabase();
     ints_.clear();
     texts_.clear();
     refuse("Saved progress " + path_ + " " + reason +
            "; left it untouched, progress of this run is kept in memory only");
+    if (rescue.damaged) {
+      say(rescue.line);
+      restore(rescue);
+    }
     return;
   }
   Table<int> savedInts;
@@ -335,6 +396,64 @@ void PrefStore::open() {
     refuse("Saved progress " + path_ + " cannot be opened for writing (" + reason +
            "); progress made in this run is kept in memory only");
   }
+  if (rescue.damaged) {
+    say(rescue.line);
+    restore(rescue);
+  }
+}
+
+void PrefStore::rescueLog(LogRescue& rescue) const {
+  const std::string logPath = path_ + "-wal";
+  std::string bytes;
+  if (!readWholeFile(logPath, bytes) || bytes.empty()) return;
+  const StoreLogCheck check = checkStoreLog(bytes);
+  if (!check.damaged) return;
+  rescue.damaged = true;
+
+  // The log as found is kept beside the file; the original stays in place for SQLite to read
+  // what it can.
+  int keepError = EEXIST;
+  const std::string base = logPath + ".damaged-" + timeStamp();
+  for (int attempt = 0; attempt < 1000 && keepError == EEXIST; ++attempt) {
+    const std::string candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+    keepError = writeNewFile(candidate, bytes);
+    if (keepError == 0) rescue.keptAs = candidate;
+  }
+
+  // The writes past the damage that are whole, read from a copy with the damage left out.
+  const std::string mended = mendStoreLog(bytes);
+  if (!mended.empty() && fs::exists(path_)) {
+    ScratchCopy copy(path_, &mended);
+    sqlite3* db = nullptr;
+    if (!copy.file.empty() &&
+        sqlite3_open_v2(copy.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      std::string answer;
+      if (queryText(db, "PRAGMA quick_check", answer) == SQLITE_OK && answer == "ok") {
+        readTable(db, "int_values", [&](sqlite3_stmt* row) {
+          if (sqlite3_column_type(row, 1) == SQLITE_INTEGER)
+            rescue.ints.insert_or_assign(columnBytes(row, 0), sqlite3_column_int(row, 1));
+        });
+        readTable(db, "text_values", [&](sqlite3_stmt* row) {
+          rescue.texts.insert_or_assign(columnBytes(row, 0), columnBytes(row, 1));
+        });
+      }
+    }
+    sqlite3_close_v2(db);
+  }
+
+  rescue.line =
+      "Saved progress " + path_ + ": its log " + logPath + " is damaged (" + check.detail + ")";
+  rescue.line += rescue.keptAs.empty() ? std::string(" and no copy of it could be kept (") +
+                                             std::strerror(keepError) + ")"
+                                       : "; kept it as " + rescue.keptAs;
+  rescue.line += rescue.ints.empty() && rescue.texts.empty()
+                     ? ", nothing past the damage could be read"
+                     : ", every value still readable in it is kept";
+}
+
+void PrefStore::restore(const LogRescue& rescue) {
+  for (const auto& [key, value] : rescue.ints) setInt(key, value);
+  for (const auto& [key, value] : rescue.texts) setString(key, value);
 }
 
 PrefStore::OpenOutcome PrefStore::openDatabase(std::string& reason) {

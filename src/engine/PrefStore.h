@@ -62,8 +62,19 @@ class PrefStore {
   // Untouchable: the file may hold progress this run cannot read; it is left exactly as it is.
   enum class OpenOutcome { Ready, ReadOnly, Damaged, Inaccessible, Untouchable };
 
+  /// What could be saved from a damaged log beside the file.
+  struct LogRescue {
+    bool damaged = false;
+    std::string keptAs;  // where the log as found was copied ("" when that failed)
+    std::string line;    // the report
+    Table<int> ints;
+    Table<std::string> texts;
+  };
+
   PrefStore();  // in memory
   void open();
+  void rescueLog(LogRescue& rescue) const;
+  void restore(const LogRescue& rescue);
   OpenOutcome openDatabase(std::string& reason);
   bool loadAll(sqlite3* db, std::string& reason, int& code);
   void loadReadOnly();

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -240,6 +241,105 @@ INSTANTIATE_TEST_SUITE_P(Store, PrefStoreReadOnlyLogTest,
                          ::testing::Values(ReadOnlyCase{"with_shm", true},
                                            ReadOnlyCase{"without_shm", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The log SQLite keeps beside the file: a 32-byte header, then a frame (24-byte header and a
+// page) per page written; here every write is one frame.
+constexpr size_t kLogHeader = 32;
+constexpr size_t kFrame = 24 + 4096;
+constexpr int kWritesInTheLog = 6;
+
+/// "coins" on the file itself, then w1 = 1 ... w6 = 6 left in the log by a run that died.
+void leaveSixWritesInTheLog(const std::string& path) {
+  { PrefStore(path, {}).setInt("coins", 50); }
+  const test::ChildResult child = runInChild([&](std::string&) {
+    auto* store = new PrefStore(path, {});
+    for (int i = 1; i <= kWritesInTheLog; ++i) store->setInt("w" + std::to_string(i), i);
+    ::_exit(0);
+    return 0;
+  });
+  ASSERT_TRUE(child.exited);
+  ASSERT_EQ(fs::file_size(path + "-wal"), kLogHeader + kWritesInTheLog * kFrame);
+}
+
+struct LogDamageCase {
+  const char* name;
+  std::function<void(std::string& log)> damage;
+  bool reported;  // false: not damage at all
+  int lost;       // the write that can no longer be read (0: none)
+};
+
+class PrefStoreLogDamageTest : public ::testing::TestWithParam<LogDamageCase> {};
+
+TEST_P(PrefStoreLogDamageTest, IsReportedKeptAsideAndCostsOnlyWhatCannotBeRead) {
+  ScratchDir dir;
+  const std::string path = dir.store();
+  leaveSixWritesInTheLog(path);
+  std::string log = test::readBytes(path + "-wal");
+  GetParam().damage(log);
+  test::writeBytes(path + "-wal", log);
+
+  const auto expectValues = [&](const PrefStore& store) {
+    EXPECT_EQ(store.getInt("coins"), 50);
+    for (int i = 1; i <= kWritesInTheLog; ++i)
+      EXPECT_EQ(store.getInt("w" + std::to_string(i)), i == GetParam().lost ? 0 : i) << "w" << i;
+  };
+  ReportLog report;
+  {
+    PrefStore store(path, report.reporter());
+    expectValues(store);
+    EXPECT_TRUE(store.writable());
+    store.setInt("after", 1);
+  }
+  const auto kept =
+      test::namesStartingWith(dir.path(), std::string(PrefStore::kFileName) + "-wal.damaged-");
+  if (GetParam().reported) {
+    ASSERT_EQ(report.lines.size(), 1u);
+    EXPECT_NE(report.lines[0].find(path + "-wal is damaged"), std::string::npos) << report.lines[0];
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(report.lines[0].find(kept[0]), std::string::npos) << report.lines[0];
+    EXPECT_TRUE(test::readBytes(dir.file(kept[0])) == log) << "the log is kept as it was found";
+  } else {
+    EXPECT_TRUE(report.lines.empty()) << report.lines.front();
+    EXPECT_TRUE(kept.empty());
+  }
+  ReportLog later;
+  PrefStore reopened(path, later.reporter());
+  EXPECT_TRUE(later.lines.empty()) << "reported once, not at every start: " << later.lines.front();
+  expectValues(reopened);
+  EXPECT_EQ(reopened.getInt("after"), 1);
+}
+
+void flip(std::string& bytes, size_t at) { bytes[at] = char(bytes[at] ^ 0x5a); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, PrefStoreLogDamageTest,
+    ::testing::Values(
+        // SQLite alone would stop at the third write and show w1 and w2 only.
+        LogDamageCase{"page_of_a_middle_write",
+                      [](std::string& log) { flip(log, kLogHeader + 2 * kFrame + 24 + 3000); },
+                      true, 0},
+        // The stored sum of the third write: the third and fourth fail, the later ones are whole.
+        LogDamageCase{"checksum_of_a_middle_write",
+                      [](std::string& log) { flip(log, kLogHeader + 2 * kFrame + 17); }, true, 0},
+        // A header that fails its checksum hides the whole log.
+        LogDamageCase{"log_header", [](std::string& log) { flip(log, 25); }, true, 0},
+        // A write that was cut short before it committed leaves frames that fail the chain;
+        // they were never acknowledged, so they are no damage.
+        LogDamageCase{"write_cut_short",
+                      [](std::string& log) {
+                        std::string frame = log.substr(kLogHeader + 5 * kFrame, kFrame);
+                        frame[4] = frame[5] = frame[6] = frame[7] = 0;  // not a commit
+                        flip(frame, 100);
+                        log += frame;
+                      },
+                      false, 0},
+        // Damage to the very last write looks just like a crash that cut its frame in two
+        // (header written, page not): SQLite drops that write, and no report can tell them
+        // apart, so none is made.
+        LogDamageCase{"page_of_the_last_write",
+                      [](std::string& log) { flip(log, kLogHeader + 5 * kFrame + 24 + 3000); },
+                      false, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataDirectoryLockTest, OneGamePerDataDirectory) {
   ScratchDir dir;

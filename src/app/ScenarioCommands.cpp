@@ -174,6 +174,23 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
          std::string err = r.hooks_.bot(l.has(0) ? l.numberIn(0, "bot", 0, kMaxSeconds) : 300.0);
          if (!err.empty()) expectFail(err);
        }},
+      {"roam",
+       {"S", "S drive"},
+       "plays S seconds of frames like a restless player: random drive inputs, presses of random "
+       "live buttons and of the back key (`drive`: drive inputs only), from the seeded random "
+       "generator",
+       [](R& r, const L& l) {
+         if (l.has(1) && l.arg(1) != "drive") badLine("expected roam S or roam S drive");
+         r.roam(l.numberIn(0, "roam", 0, kMaxSeconds), l.has(1));
+       }},
+      {"mark memory",
+       {""},
+       "notes the peak resident memory so far, for `expect memory`",
+       [](R& r, const L&) {
+         r.memoryMarkKb_ = r.notePeakMemory();
+         r.rt_.log().info("scenario: peak memory " + formatFloat(double(r.memoryMarkKb_) / 1024) +
+                          " MB at the mark");
+       }},
       {"back",
        {""},
        "holds the back key (Escape) for one frame",
@@ -335,8 +352,13 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
        {"\"TEXT\""},
        "a log line containing TEXT was written since the scenario began",
        [](R& r, const L& l) {
-         if (!r.rt_.log().contains(l.arg(0), r.logMark_))
-           expectFail("the log has no line \"" + l.arg(0) + "\"");
+         const Log& log = r.rt_.log();
+         if (!log.contains(l.arg(0), r.logMark_))
+           expectFail("the log has no line \"" + l.arg(0) + "\"" +
+                      (log.dropped() > r.logMark_
+                           ? " among the last " + std::to_string(log.lines().size()) +
+                                 " lines (older ones are not kept)"
+                           : ""));
        }},
       {"expect nolog",
        {"\"TEXT\""},
@@ -344,6 +366,20 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
        [](R& r, const L& l) {
          if (r.rt_.log().contains(l.arg(0), r.logMark_))
            expectFail("the log has the line \"" + l.arg(0) + "\"");
+       }},
+      {"expect memory within",
+       {"MB"},
+       "the peak resident memory grew by at most MB megabytes since `mark memory`; the log gets "
+       "both figures",
+       [](R& r, const L& l) {
+         const double allowed = l.numberIn(0, "memory", 0, 1e6);
+         if (r.memoryMarkKb_ < 0) badLine("expect memory needs a `mark memory` line before it");
+         const long now = r.notePeakMemory();
+         const double grown = double(now - r.memoryMarkKb_) / 1024;
+         r.rt_.log().info("scenario: peak memory " + formatFloat(double(now) / 1024) + " MB, " +
+                          formatFloat(grown) + " MB more than at the mark");
+         if (grown > allowed)
+           expectFail("peak memory grew by " + formatFloat(grown) + " MB since the mark");
        }},
       {"expect scene",
        {"NAME"},

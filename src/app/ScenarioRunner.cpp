@@ -132,7 +132,7 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
 }
 
 int ScenarioRunner::runStream(std::istream& in, const std::string& name) {
-  logMark_ = rt_.log().lines().size();
+  logMark_ = rt_.log().written();
   std::string line;
   int lineNo = 0;
   size_t total = 0;
@@ -181,6 +181,59 @@ int ScenarioRunner::runStream(std::istream& in, const std::string& name) {
 void ScenarioRunner::step() {
   rt_.frame(dt_);
   if (hooks_.afterFrame) hooks_.afterFrame();
+  // The system's own peak lags behind (it may even read lower later), so the runner keeps the
+  // highest it has seen, looked at once a second of frames.
+  if (++framesRun_ % 60 == 0) notePeakMemory();
+}
+
+long ScenarioRunner::notePeakMemory() {
+  peakMemoryKb_ = std::max(peakMemoryKb_, peakResidentKb());
+  return peakMemoryKb_;
+}
+
+void ScenarioRunner::roam(double seconds, bool driveOnly) {
+  const long frames = std::lround(seconds / dt_);
+  const auto percent = [this] { return rt_.randomRange(0, 100); };
+  const auto unit = [this] { return float(rt_.randomRange(0, 1001)) / 1000.0f; };
+  long nextAction = 0;
+  for (long i = 0; i < frames; ++i) {
+    if (i < nextAction) {
+      step();
+      continue;
+    }
+    nextAction = i + rt_.randomRange(6, 46);  // a new move every 0.1 to 0.75 s
+    const int move = driveOnly ? 0 : percent();
+    if (move < 60) {
+      if (hooks_.drive) {
+        const float throttle = percent() < 75 ? unit() : 0;
+        const float brake = percent() < 15 ? unit() : 0;
+        hooks_.drive(throttle, brake, unit() * 2 - 1, percent() < 8 ? 1.0f : 0.0f);
+      }
+    } else if (move < 95) {
+      std::vector<Button*> live;
+      rt_.forEachEntity([&](Entity& e) {
+        if (!e.activeInScene()) return;
+        for (auto& c : e.components())
+          if (auto* b = dynamic_cast<Button*>(c.get()); b && b->live() && b->pressable)
+            live.push_back(b);
+      });
+      if (!live.empty()) live[size_t(rt_.randomRange(0, int(live.size())))]->press();
+    } else {
+      rt_.platform().setBackKeyHeld(true);
+      step();
+      rt_.platform().setBackKeyHeld(false);
+      continue;
+    }
+    step();
+  }
+}
+
+long peakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
 }
 
 bool ScenarioRunner::runGame(double seconds, std::string& error) {

@@ -92,6 +92,10 @@ class ScenarioRunner {
   void runLine(const std::vector<std::string>& words, const std::vector<bool>& quoted);
   void step();
   bool runGame(double seconds, std::string& error);
+  /// Plays like a restless player for `seconds` of frames: random drive inputs and, unless
+  /// `driveOnly`, presses of random live buttons and the back key, all from the runtime's
+  /// seeded random generator.
+  void roam(double seconds, bool driveOnly);
   /// The object at `path`; the expectation fails with the reason when there is none.
   Entity* entity(const std::string& path) const;
 
@@ -99,10 +103,18 @@ class ScenarioRunner {
   ScenarioHooks hooks_;
   double dt_;
   size_t logMark_ = 0;
+  /// The highest peak resident memory seen so far, in KiB (read now and then while frames run).
+  long notePeakMemory();
+  long framesRun_ = 0;
+  long peakMemoryKb_ = 0;
+  long memoryMarkKb_ = -1;  // peak resident memory at `mark memory`; -1: none yet
   std::string baseDir_ = ".";
   std::string failure_;
   ReleaseWatch released_;
 };
+
+/// The process's peak resident memory so far, in KiB (0 when the system does not say).
+long peakResidentKb();
 
 /// Splits a scenario line into words; "quoted text" is one word (without the quotes, with
 /// \" and \\ escapes). Returns false on an unterminated quote.

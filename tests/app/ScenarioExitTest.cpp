@@ -82,6 +82,13 @@ TEST(ExitStatus, ReportsSuccessFailedExpectationsAndBadInput) {
        "--headless --scenario " +
            scenarioFile("global.scn", "scene runner-scene.json\nglobal set MainMenu.levelNo2 x\n"),
        2, "is not a value of int"},
+      {"memory grown past its allowance fails",
+       "--headless --scenario " +
+           scenarioFile("memory.scn", "mark memory\nscene Missions\nexpect memory within 0\n"),
+       1, "expect memory within 0: peak memory grew by"},
+      {"a memory expectation needs a mark",
+       "--headless --scenario " + scenarioFile("nomark.scn", "expect memory within 5\n"), 2,
+       "needs a `mark memory` line"},
   };
   for (auto& c : cases) {
     RunResult r = runKerbside(c.args);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <thread>
 
 #include "app/GameLayers.h"
 #include "app/InstallPaths.h"
@@ -9,6 +11,9 @@
 #include "app/MissionBot.h"
 #include "app/VehicleModels.h"
 #include "app/WindowLoop.h"
+#include "audio/AudioFactory.h"
+#include "audio/AudioSystem.h"
+#include "audio/ClipLibrary.h"
 #include "engine/DataDirectory.h"
 #include "engine/PrefStore.h"
 #include "game/state/BuildSettings.h"
@@ -17,6 +22,7 @@
 #include "game/state/StoreKeys.h"
 #include "render/InputCollector.h"
 #include "render/InputNames.h"
+#include "render/TextureArray.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlLayout.h"
@@ -34,14 +40,55 @@ GameSession::~GameSession() = default;
 
 bool GameSession::open(const CommandLine& cl, std::string& error) {
   cl_ = cl;
+  std::string dir = cl.dataDir.empty() ? PrefStore::defaultDirectory() : cl.dataDir;
+  dataLock_ = std::make_unique<DataDirectoryLock>();
+  if (!dataLock_->acquire(dir, error)) return false;
+  if (!cl.headless && cl.scenario.empty() && !cl.bot) return openWindowed(dir, error);
+  return setUp(dir, true, error);
+}
+
+bool GameSession::openWindowed(const std::string& dir, std::string& error) {
+  // Most of a start-up is the window, its GL context and the renderer, and most of that is
+  // waiting on the display server and the driver. The runtime and its layers are made on a
+  // second thread meanwhile, and the sound device is opened there once the video subsystem is
+  // up (SDL's subsystems must not start at the same moment) while the renderer gets ready.
+  window_ = std::make_shared<WindowSession>();
+  render::TextureArray::prepare();
+  std::promise<void> videoUp;
+  std::shared_future<void> videoReady = videoUp.get_future().share();
+  bool ready = false;
+  std::string setUpError;
+  std::unique_ptr<AudioBackend> sound;
+  std::vector<std::string> soundLines;
+  std::thread worker([&] {
+    ready = setUp(dir, false, setUpError);
+    if (ready) ClipLibrary::standard();  // the clips are made while the window opens
+    videoReady.wait();
+    if (ready)
+      sound = makeAudio(false, [&](std::string_view line) { soundLines.emplace_back(line); });
+  });
+  bool windowOk = window_->openWindow(cl_, windowError_);
+  videoUp.set_value();
+  if (windowOk) window_->startDrawing(windowError_);
+  worker.join();
+  if (!ready) {
+    window_.reset();
+    error = setUpError;
+    return false;
+  }
+  for (const std::string& line : soundLines) rt_->log().info(line);
+  layers_->systems.audio = &rt_->keepService(installAudio(*rt_, std::move(sound)));
+  window_->setModels(&layers_->systems.vehicles->models());
+  return true;
+}
+
+bool GameSession::setUp(const std::string& dir, bool withSound, std::string& error) {
+  const CommandLine& cl = cl_;
   RuntimeOptions o;
   o.assetDir = findAssetDirectory(cl, error);
   if (o.assetDir.empty()) return false;
   o.headless = cl.headless || !cl.scenario.empty();
   o.seed = cl.seedGiven ? cl.seed : 1;
-  std::string dir = cl.dataDir.empty() ? PrefStore::defaultDirectory() : cl.dataDir;
-  dataLock_ = std::make_unique<DataDirectoryLock>();
-  if (!dataLock_->acquire(dir, error)) return false;
   // The store reports trouble before the runtime (and its log) exists: keep the lines.
   struct Sink {
     Runtime* rt = nullptr;
@@ -69,7 +116,8 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   registerAllTypes(rt_->types());
   layers_ = std::make_unique<Layers>();
   try {
-    layers_->systems = installSystems(*rt_, true, !cl.headless);  // reads the vehicle descriptions
+    // Reads the vehicle descriptions.
+    layers_->systems = installSystems(*rt_, withSound, !cl.headless);
   } catch (const std::exception& e) {
     error = e.what();
     return false;
@@ -209,7 +257,11 @@ int GameSession::runWindowed() {
   std::string first = cl_.scene.empty() ? rt_->build().nameAt(0) : cl_.scene;
   // The runtime's log has already said why, in one line.
   if (!rt_->enterSceneNow(first)) return 2;
-  return runWindowLoop(*rt_, cl_, &layers_->systems.vehicles->models());
+  if (!windowError_.empty()) {
+    std::fprintf(stderr, "kerbside: no window: %s\n", windowError_.c_str());
+    return 1;
+  }
+  return runWindowLoop(*rt_, cl_, *window_);
 }
 
 }  // namespace ks

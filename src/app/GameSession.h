@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
+#include "app/WindowLoop.h"
 #include "engine/DataDirectory.h"
 #include "engine/Runtime.h"
 
@@ -22,6 +23,10 @@ class GameSession {
   Runtime& runtime() { return *rt_; }
 
  private:
+  /// The store, the runtime and its layers (sound only `withSound`).
+  bool setUp(const std::string& dataDir, bool withSound, std::string& error);
+  /// setUp() beside opening the window and the renderer, then the sound.
+  bool openWindowed(const std::string& dataDir, std::string& error);
   int runHeadless();
   int runScenario();
   int runWindowed();
@@ -34,6 +39,8 @@ class GameSession {
   std::unique_ptr<Runtime> rt_;
   struct Layers;
   std::unique_ptr<Layers> layers_;
+  std::shared_ptr<WindowSession> window_;  ///< a windowed run's, opened with the session
+  std::string windowError_;                ///< why it did not open
 };
 
 }  // namespace ks

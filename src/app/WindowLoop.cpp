@@ -16,20 +16,30 @@
 namespace ks {
 
 bool WindowSession::open(const CommandLine& cl, render::ModelLibrary* models, std::string& error) {
+  if (!openWindow(cl, error) || !startDrawing(error)) return false;
+  setModels(models);
+  return true;
+}
+
+bool WindowSession::openWindow(const CommandLine& cl, std::string& error) {
   render::WindowOptions o;
   o.width = cl.width;
   o.height = cl.height;
   o.fullscreen = cl.fullscreen;
   o.vsync = true;
-  if (!window_.open(o, &error)) return false;
-  if (!renderer_.init(&error)) {
-    error = "drawing could not start: " + error;
-    window_.close();
-    return false;
-  }
+  return window_.open(o, &error);
+}
+
+bool WindowSession::startDrawing(std::string& error) {
+  if (renderer_.init(&error)) return true;
+  error = "drawing could not start: " + error;
+  window_.close();
+  return false;
+}
+
+void WindowSession::setModels(render::ModelLibrary* models) {
   drawer_.setModels(models);
   renderer_.setModels(models);
-  return true;
 }
 
 void WindowSession::steerWheel(Runtime& rt, const render::PointerState& p, bool onButton) {
@@ -147,13 +157,7 @@ std::string WindowSession::sendKey(Runtime& rt, const std::string& key, bool dow
   return "";
 }
 
-int runWindowLoop(Runtime& rt, const CommandLine& cl, render::ModelLibrary* models) {
-  WindowSession s;
-  std::string error;
-  if (!s.open(cl, models, error)) {
-    std::fprintf(stderr, "kerbside: no window: %s\n", error.c_str());
-    return 1;
-  }
+int runWindowLoop(Runtime& rt, const CommandLine& cl, WindowSession& s) {
   const long shotFrame = cl.frames ? std::max(1L, *cl.frames) : 1;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();

@@ -21,6 +21,11 @@ class WindowSession {
   /// Opens the window (size, fullscreen and vsync of the command line) and the renderer;
   /// body models come from `models` (may be null: then none are drawn).
   bool open(const CommandLine& cl, render::ModelLibrary* models, std::string& error);
+  /// open() in steps: the window and its context, then the renderer (false and closed on
+  /// failure), then the models.
+  bool openWindow(const CommandLine& cl, std::string& error);
+  bool startDrawing(std::string& error);
+  void setModels(render::ModelLibrary* models);
   /// Reads the window's events into the runtime for the next frame: keys, the back key, the
   /// pointer on the buttons drawn last, gamepad and wheel for the drive controls, and the
   /// platform's pointer and keep-awake wishes. False once the player closed the window.
@@ -56,7 +61,8 @@ class WindowSession {
 
 /// The windowed game loop with the real clock until the window closes or the game quits;
 /// `--frames N` stops after N frames and `--screenshot FILE` writes frame N (default 1).
-int runWindowLoop(Runtime& rt, const CommandLine& cl, render::ModelLibrary* models);
+/// `session` is open.
+int runWindowLoop(Runtime& rt, const CommandLine& cl, WindowSession& session);
 
 /// Scenario hooks for a windowed run: every frame is drawn and shown, input is read after it,
 /// `screenshot FILE` and `click X Y` work. Other hooks are taken from `base`.

@@ -134,7 +134,11 @@ void AudioSystem::sceneReleasing(Runtime& rt) {
 }
 
 std::unique_ptr<AudioSystem> installAudio(Runtime& rt, bool headless) {
-  auto backend = makeAudio(headless, [&rt](std::string_view line) { rt.log().info(line); });
+  return installAudio(rt,
+                      makeAudio(headless, [&rt](std::string_view line) { rt.log().info(line); }));
+}
+
+std::unique_ptr<AudioSystem> installAudio(Runtime& rt, std::unique_ptr<AudioBackend> backend) {
   auto system = std::make_unique<AudioSystem>(std::move(backend));
   system->attachTo(rt);
   return system;

@@ -61,5 +61,9 @@ class AudioSystem : public RuntimeSystem {
 /// log line when no device opens). The caller keeps the system for as long as the runtime
 /// runs and drops it before the runtime; dropping it takes it out of the runtime.
 [[nodiscard]] std::unique_ptr<AudioSystem> installAudio(Runtime& rt, bool headless);
+/// The same with a backend opened beforehand (the window opens the device on another thread
+/// while it makes its first frame ready).
+[[nodiscard]] std::unique_ptr<AudioSystem> installAudio(Runtime& rt,
+                                                        std::unique_ptr<AudioBackend> backend);
 
 }  // namespace ks

@@ -1,6 +1,8 @@
 #include "render/TextureArray.h"
 
 #include <cstdint>
+#include <future>
+#include <mutex>
 #include <vector>
 
 #include "render/TextureGenerator.h"
@@ -34,28 +36,49 @@ std::vector<uint8_t> halve(const std::vector<uint8_t>& px, int size, int layers)
   return out;
 }
 
+constexpr int kLayers = static_cast<int>(TextureKind::Count);
+
+/// Every mip level of every layer, the full size first. Mip levels are made here rather than
+/// by the driver: a software driver's mipmap pass costs more of the start-up than everything
+/// else on the way to the first frame.
+std::vector<std::vector<uint8_t>> makeLevels() {
+  std::vector<std::vector<uint8_t>> levels(1);
+  std::vector<uint8_t>& full = levels[0];
+  full.reserve(static_cast<size_t>(kTextureSize) * kTextureSize * 4 * kLayers);
+  for (int k = 0; k < kLayers; ++k) {
+    auto px = generateTexture(static_cast<TextureKind>(k));
+    full.insert(full.end(), px.begin(), px.end());
+  }
+  for (int size = kTextureSize; size > 1; size /= 2)
+    levels.push_back(halve(levels.back(), size, kLayers));
+  return levels;
+}
+
+std::mutex preparedLock;
+std::future<std::vector<std::vector<uint8_t>>> prepared;
+
 }  // namespace
+
+void TextureArray::prepare() {
+  std::lock_guard<std::mutex> hold(preparedLock);
+  if (!prepared.valid()) prepared = std::async(std::launch::async, makeLevels);
+}
 
 void TextureArray::create() {
   if (id_) return;
+  std::vector<std::vector<uint8_t>> levels;
+  {
+    std::lock_guard<std::mutex> hold(preparedLock);
+    levels = prepared.valid() ? prepared.get() : makeLevels();
+  }
   glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, id_);
-  const auto layers = static_cast<GLsizei>(TextureKind::Count);
-  std::vector<uint8_t> level;
-  level.reserve(static_cast<size_t>(kTextureSize) * kTextureSize * 4 * layers);
-  for (GLint k = 0; k < layers; ++k) {
-    auto px = generateTexture(static_cast<TextureKind>(k));
-    level.insert(level.end(), px.begin(), px.end());
-  }
-  // Mip levels are made here rather than by the driver: a software driver's mipmap pass costs
-  // more of the start-up than everything else on the way to the first frame.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GLint mip = 0;
   for (int size = kTextureSize;; size /= 2, ++mip) {
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, mip, GL_RGBA8, size, size, layers, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, level.data());
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, mip, GL_RGBA8, size, size, kLayers, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[static_cast<size_t>(mip)].data());
     if (size == 1) break;
-    level = halve(level, size, layers);
   }
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, mip);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

@@ -12,8 +12,11 @@ class TextureArray {
   TextureArray(const TextureArray&) = delete;
   TextureArray& operator=(const TextureArray&) = delete;
 
-  /// Generates and uploads all layers.
+  /// Uploads all layers and their mip levels, made by prepare() or here.
   void create();
+  /// Starts making the pixels of every layer and mip level on another thread, so that a
+  /// window opening meanwhile does not wait for them in create(). Needs no GL context.
+  static void prepare();
   void bind(GLenum unit) const;
 
  private:

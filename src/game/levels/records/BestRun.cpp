@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
 #include "engine/components/World.h"
+#include "game/state/Options.h"
 #include "game/state/StoreKeys.h"
 #include "vehicle/CarController.h"
 
@@ -130,7 +131,8 @@ void BestRun::loadGhost() {
     keys::kBestRun.write(prefs, level_.number(), "");
     return;
   }
-  if (!showGhost || ghostTrack_.poses.empty()) return;
+  // The options can hide the ghost; the run is still recorded and kept.
+  if (!Options::of(runtime()).ghostCar() || ghostTrack_.poses.empty()) return;
   if (Entity* g = ghost.get()) {
     // The model of the car the best run was driven with, where the ghost has one per car.
     const size_t n = g->childCount();
@@ -200,8 +202,7 @@ void BestRun::describe(ClassBuilder<BestRun>& c) {
       .field("accuracyText", &BestRun::accuracyText, Need::Optional)
       .field("newBest", &BestRun::newBest, Need::Optional)
       .field("resultBox", &BestRun::resultBox, Need::Optional)
-      .field("levelContent", &BestRun::levelContent, Need::Optional)
-      .field("showGhost", &BestRun::showGhost);
+      .field("levelContent", &BestRun::levelContent, Need::Optional);
 }
 
 }  // namespace ks

@@ -37,7 +37,6 @@ class BestRun : public Script {
   Ref<Entity> newBest;                    ///< shown when the run beat the record
   Ref<Entity> resultBox;                  ///< shown when a run completes (where no panel comes up)
   std::vector<Ref<Entity>> levelContent;  ///< a one-level scene's content (else the caller's)
-  bool showGhost = true;                  ///< the ghost car is drawn in the next attempt
 
   static constexpr float kGhostAlpha = 0.35f;
 

@@ -38,7 +38,7 @@ class BestRun : public Script {
   Ref<Entity> resultBox;                  ///< shown when a run completes (where no panel comes up)
   std::vector<Ref<Entity>> levelContent;  ///< a one-level scene's content (else the caller's)
 
-  static constexpr float kGhostAlpha = 0.35f;
+  static constexpr float kGhostAlpha = 0.45f;
 
   /// The scene's records, or nullptr.
   static BestRun* of(Runtime& rt);

@@ -67,7 +67,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     else if (a == "--headless")
       c.headless = true;
     else if (a == "--fullscreen")
-      c.fullscreen = true;
+      c.fullscreen = c.sizeGiven = true;
     else if (a == "--no-ads")
       c.noAds = true;
     else if (a == "--bot") {
@@ -113,6 +113,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
       }
       c.width = w;
       c.height = h;
+      c.sizeGiven = true;
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return {};

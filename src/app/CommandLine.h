@@ -19,6 +19,7 @@ struct CommandLine {
   bool noAds = false;
   int width = 1280, height = 720;
   bool fullscreen = false;
+  bool sizeGiven = false;  ///< --size or --fullscreen given: they win over the stored options
   std::string assetDir;
   bool bot = false;
   std::string botLevels;  ///< the --bot requests, separated by spaces

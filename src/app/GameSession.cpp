@@ -9,6 +9,7 @@
 #include "app/InstallPaths.h"
 #include "app/LevelBot.h"
 #include "app/MissionBot.h"
+#include "app/OptionsEffects.h"
 #include "app/VehicleModels.h"
 #include "app/WindowLoop.h"
 #include "audio/AudioFactory.h"
@@ -123,6 +124,7 @@ bool GameSession::setUp(const std::string& dir, bool withSound, std::string& err
     return false;
   }
   Options::of(*rt_).applyToDrive();  // read once, before the first scene
+  rt_->keepService(std::make_unique<OptionsEffects>(*rt_, layers_->systems.audio));
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Runtime.h"
 #include "engine/Script.h"
 #include "engine/components/Ui.h"
+#include "engine/components/World.h"
 #include "game/state/Options.h"
 
 namespace ks {
@@ -447,6 +448,25 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
          if (want.empty()) badLine("'" + l.arg(1) + "' is " + why);
          const std::string& seen = Options::of(r.rt_).word(l.arg(0));
          if (!sameScenarioValue(seen, want)) expectFail(l.arg(0) + " is " + seen);
+       }},
+      {"expect color",
+       {"PATH R G B"},
+       "the object's mesh (or else image) colour is R G B, each within 0.01",
+       [](R& r, const L& l) {
+         Entity* e = r.entity(l.arg(0));
+         Color c;
+         if (auto* m = e->get<MeshRenderer>())
+           c = m->color;
+         else if (auto* im = e->get<Image>())
+           c = im->color;
+         else
+           expectFail("'" + e->path() + "' has no mesh or image");
+         double want[3] = {l.number(1, "red"), l.number(2, "green"), l.number(3, "blue")};
+         double seen[3] = {c.r, c.g, c.b};
+         for (int i = 0; i < 3; ++i)
+           if (std::fabs(seen[i] - want[i]) > 0.01)
+             expectFail("colour is " + formatFloat(c.r) + " " + formatFloat(c.g) + " " +
+                        formatFloat(c.b));
        }},
       {"expect near",
        {"PATH PATH METRES"},

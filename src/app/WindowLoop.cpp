@@ -8,6 +8,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
+#include "game/state/Options.h"
 #include "render/InputNames.h"
 #include "render/PngFile.h"
 #include "vehicle/ControlLayout.h"
@@ -26,6 +27,8 @@ bool WindowSession::openWindow(const CommandLine& cl, std::string& error) {
   o.width = cl.width;
   o.height = cl.height;
   o.fullscreen = cl.fullscreen;
+  fullscreen_ = cl.fullscreen;
+  sizeFromCommandLine_ = cl.sizeGiven;
   o.vsync = true;
   return window_.open(o, &error);
 }
@@ -40,6 +43,28 @@ bool WindowSession::startDrawing(std::string& error) {
 void WindowSession::setModels(render::ModelLibrary* models) {
   drawer_.setModels(models);
   renderer_.setModels(models);
+}
+
+void WindowSession::applyOptions(Runtime& rt) {
+  Options& o = Options::of(rt);
+  drawer_.setTextScale(o.textSize());
+  drawer_.setFogEnabled(o.on("fog"));
+  if (applied_ && o.revision() == appliedRevision_) return;
+  const bool first = !applied_;
+  applied_ = true;
+  appliedRevision_ = o.revision();
+  frameCap_ = o.number("frameRateCap");
+  window_.setVsync(o.on("vsync"));
+  if (first && sizeFromCommandLine_) return;
+  const bool fullscreen = o.on("fullscreen");
+  if (fullscreen != fullscreen_) {
+    window_.setFullscreen(fullscreen);
+    fullscreen_ = fullscreen;
+  }
+  int w = 0, h = 0;
+  if (!fullscreen && render::parseWindowSize(o.word("resolution"), w, h) &&
+      (w != window_.width() || h != window_.height()))
+    window_.setSize(w, h);
 }
 
 void WindowSession::steerWheel(Runtime& rt, const render::PointerState& p, bool onButton) {
@@ -67,6 +92,7 @@ void WindowSession::steerWheel(Runtime& rt, const render::PointerState& p, bool 
 }
 
 bool WindowSession::pumpInput(Runtime& rt) {
+  applyOptions(rt);
   const render::InputState& in = window_.pumpEvents();
   render::fillInputFrame(in, rt.input());
   Platform& platform = rt.platform();
@@ -152,8 +178,10 @@ void WindowSession::queueClick(float x, float y, bool down) {
 std::string WindowSession::sendKey(Runtime& rt, const std::string& key, bool down) {
   SDL_Scancode code = render::scancodeFromKeyName(key);
   if (code == SDL_SCANCODE_UNKNOWN) return "no key '" + key + "'";
-  window_.inputCollector().handle(render::keyEvent(code, down));
-  render::fillInputFrame(window_.input(), rt.input());
+  (void)rt;
+  SDL_Event e = render::keyEvent(code, down);
+  e.key.windowID = SDL_GetWindowID(window_.handle());
+  SDL_PushEvent(&e);
   return "";
 }
 
@@ -195,6 +223,12 @@ int runWindowLoop(Runtime& rt, const CommandLine& cl, WindowSession& s) {
       return 0;
     }
     s.present();
+    if (s.frameCap() > 0) {
+      // The player's frame-rate cap: wait out the rest of this frame's share of a second.
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      double wait = 1.0 / s.frameCap() - spent;
+      if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
     if (cl.frames && frames >= *cl.frames) break;
     if (cl.seconds && rt.clock().realTime + 1e-9 >= *cl.seconds) break;
   }

@@ -41,8 +41,16 @@ class WindowSession {
   /// Puts a left-button press or release at window pixels (x, y) into the event queue, so it
   /// goes the way a real click goes.
   void queueClick(float x, float y, bool down);
-  /// A key press or release through the window's input layer, seen by the next frame.
+  /// Puts a key press or release into the window's event queue, read after the next frame
+  /// (as a real key is).
   std::string sendKey(Runtime& rt, const std::string& key, bool down);
+
+  /// Puts the player's options into effect as they change: text size and fog at once, the
+  /// window's fullscreen, size and vsync, and the frame-rate cap. At the first call the
+  /// command line's --size / --fullscreen win over the stored window options.
+  void applyOptions(Runtime& rt);
+  /// Frames a second at most (0: no cap).
+  double frameCap() const { return frameCap_; }
 
   render::Window& window() { return window_; }
   const render::RenderStats& stats() const { return renderer_.stats(); }
@@ -57,6 +65,11 @@ class WindowSession {
   render::DrawList list_;
   bool pointerVisible_ = true, pointerLocked_ = false;
   bool warned_ = false;
+  bool sizeFromCommandLine_ = false;
+  bool fullscreen_ = false;
+  bool applied_ = false;
+  unsigned appliedRevision_ = 0;
+  double frameCap_ = 0;
 };
 
 /// The windowed game loop with the real clock until the window closes or the game quits;

@@ -1,5 +1,7 @@
 #include "audio/AudioSystem.h"
 
+#include <algorithm>
+
 #include "audio/AudioFactory.h"
 #include "engine/components/World.h"
 
@@ -54,6 +56,16 @@ void AudioSystem::reportUnknownClip(Runtime& rt, const AudioSource& source,
   }
 }
 
+void AudioSystem::setMix(float master, float music, float effects) {
+  master_ = std::clamp(master, 0.0f, 1.0f);
+  music_ = std::clamp(music, 0.0f, 1.0f);
+  effects_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
+float AudioSystem::share(const std::string& clip) const {
+  return clip.starts_with("music") ? music_ : effects_;
+}
+
 void AudioSystem::serve(Runtime& rt, AudioSource& source, Tracked& t) {
   std::vector<AudioSource::Request> requests;
   requests.swap(source.requests);
@@ -63,8 +75,9 @@ void AudioSystem::serve(Runtime& rt, AudioSource& source, Tracked& t) {
     source.setPlayingState(false);
     return;
   }
-  if (source.volume != t.volume) {
-    t.volume = source.volume;
+  const float volume = source.volume * share(source.clip);
+  if (volume != t.volume) {
+    t.volume = volume;
     backend_->setSourceVolume(t.id, t.volume);
   }
   if (source.rev != t.rev) {
@@ -76,12 +89,12 @@ void AudioSystem::serve(Runtime& rt, AudioSource& source, Tracked& t) {
       case AudioSource::Request::Play:
         if (r.clip.empty()) {
           backend_->stop(t.id);
-        } else if (!backend_->play(t.id, r.clip, source.loop, source.volume)) {
+        } else if (!backend_->play(t.id, r.clip, source.loop, source.volume * share(r.clip))) {
           reportUnknownClip(rt, source, r.clip);
         }
         break;
       case AudioSource::Request::OneShot:
-        if (!r.clip.empty() && !backend_->playOneShot(t.id, r.clip, 1.0f)) {
+        if (!r.clip.empty() && !backend_->playOneShot(t.id, r.clip, share(r.clip))) {
           reportUnknownClip(rt, source, r.clip);
         }
         break;
@@ -97,8 +110,8 @@ void AudioSystem::frameEnds(Runtime& rt) {
   // Sounds already going move on by this frame's real time before new ones start.
   backend_->passTime(rt.clock().unscaledFrameTime);
   const Listener& listener = rt.listener();
-  if (listener.volume != listenerVolume_) {
-    listenerVolume_ = listener.volume;
+  if (listener.volume * master_ != listenerVolume_) {
+    listenerVolume_ = listener.volume * master_;
     backend_->setListenerVolume(listenerVolume_);
   }
   if (listener.paused != listenerPaused_) {

@@ -31,6 +31,10 @@ class AudioSystem : public RuntimeSystem {
   /// Silences the sources of the scene being left; objects kept across loads keep theirs.
   void sceneReleasing(Runtime& rt) override;
 
+  /// The player's volumes, 0..1, on top of every source's own and the listener's: `master`
+  /// for all sound, `music` for the music clips ("music..."), `effects` for every other.
+  void setMix(float master, float music, float effects);
+
   AudioBackend& backend() { return *backend_; }
   /// The backend source standing for `source`, or -1 when it has none (yet).
   int backendSource(const AudioSource& source) const;
@@ -51,7 +55,9 @@ class AudioSystem : public RuntimeSystem {
 
   std::unique_ptr<AudioBackend> backend_;
   Runtime* runtime_ = nullptr;
-  float listenerVolume_ = 1.0f;  // last listener state handed to the backend
+  float listenerVolume_ = 1.0f;  // last listener state handed to the backend (with the master)
+  float master_ = 1.0f, music_ = 1.0f, effects_ = 1.0f;
+  float share(const std::string& clip) const;
   bool listenerPaused_ = false;
   std::map<const AudioSource*, Tracked> tracked_;
   std::set<std::string> reported_;  // "path|clip" already logged as unknown

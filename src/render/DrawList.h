@@ -148,7 +148,10 @@ struct UiText {
   bool bold = false;
   HAlign align = HAlign::Left;
   VAlign valign = VAlign::Centre;
-  bool wrap = true;          ///< break lines at the rect width
+  bool wrap = true;  ///< break lines at the rect width
+  /// Pixels it may shrink back to when drawn larger than authored (the player's text size)
+  /// and it would then run out of its rect; 0 never shrinks.
+  float fitDownTo = 0;
   Color shadow{0, 0, 0, 0};  ///< drop shadow colour; alpha 0 for none
   Vec2 shadowOffset{2, 2};
 };

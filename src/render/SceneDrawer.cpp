@@ -28,7 +28,7 @@ void SceneDrawer::build(Runtime& rt, int w, int h, DrawList& out) {
     out.sky.kind = sky;
     out.light = suited.light;
     out.light.direction = look.sunDirection;
-    out.fog.mode = FogMode::Linear;
+    out.fog.mode = fog_ ? FogMode::Linear : FogMode::Off;
     out.fog.color = look.fogColor == SceneLook{}.fogColor ? suited.fog.color : look.fogColor;
     out.fog.start = look.fogStart;
     out.fog.end = look.fogEnd;

@@ -24,12 +24,17 @@ class SceneDrawer {
   void build(Runtime& rt, int w, int h, DrawList& out);
   /// The UI as laid out by the last build: what the pointer can hit.
   const UiFrame& ui() const { return ui_; }
+  /// The player's text size for every canvas (UiLayout::setTextScale).
+  void setTextScale(float k) { layout_.setTextScale(k); }
+  /// Off draws every scene without its fog.
+  void setFogEnabled(bool on) { fog_ = on; }
 
  private:
   void warnOnce(Runtime& rt, const std::string& what);
 
   ModelLibrary* models_ = nullptr;
   UiLayout layout_;
+  bool fog_ = true;
   UiFrame ui_;
   std::unordered_set<std::string> warned_;
 };

@@ -147,7 +147,8 @@ void UiLayout::visit(Entity& e, const Rect& parent, Effects fx, Button* owner, U
     UiText u;
     u.text = t->text;
     u.rect = shown;
-    u.size = t->size * s_ * fx.scale;
+    u.size = t->size * s_ * fx.scale * textScale_;
+    if (textScale_ > 1) u.fitDownTo = t->size * s_ * fx.scale;
     u.color = t->color;
     u.color.a *= fx.alpha;
     u.bold = t->bold;

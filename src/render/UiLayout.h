@@ -46,6 +46,9 @@ class UiLayout {
   static constexpr float kHeldShade = 0.7f;
 
   void build(Runtime& rt, int w, int h, UiFrame& out);
+  /// The player's text size: every text is drawn this much larger (1 as authored), and
+  /// shrinks back towards its authored size where it would not fit its rect.
+  void setTextScale(float k) { textScale_ = k > 0 ? k : 1; }
 
  private:
   /// Pixel-space effect of animators above: p -> p * scale + shift, then alpha and turn.
@@ -60,6 +63,7 @@ class UiLayout {
   void warnOnce(Runtime& rt, const std::string& what);
 
   float s_ = 1;  ///< canvas units to window pixels
+  float textScale_ = 1;
   double now_ = 0;
   Runtime* rt_ = nullptr;
   std::unordered_set<std::string> warned_;

@@ -1,5 +1,6 @@
 #include "render/UiRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -51,6 +52,15 @@ bool UiRenderer::appendText(std::vector<UiVertex>& out, const UiText& t) {
   int size = static_cast<int>(std::lround(t.size));
   int wrap = t.wrap ? static_cast<int>(std::floor(t.rect.w)) : 0;
   const TextImage* img = atlas_.find(t.text, size, t.bold, wrap, t.align);
+  // A text the player's text size made too big for its rect comes back down until it fits,
+  // never below its authored size.
+  const int floorSize = static_cast<int>(std::lround(t.fitDownTo));
+  for (int tries = 0; img && floorSize > 0 && size > floorSize && tries < 6; ++tries) {
+    float k = std::min(t.rect.w / std::max(1, img->w), t.rect.h / std::max(1, img->h));
+    if (k >= 1) break;
+    size = std::max(floorSize, std::min(size - 1, static_cast<int>(std::floor(size * k))));
+    img = atlas_.find(t.text, size, t.bold, wrap, t.align);
+  }
   if (!img) return !atlas_.full();
   Rect where =
       placeText(t.rect, static_cast<float>(img->w), static_cast<float>(img->h), t.align, t.valign);

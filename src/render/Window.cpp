@@ -101,6 +101,12 @@ void Window::setKeepAwake(bool on) {
     SDL_EnableScreenSaver();
 }
 
+void Window::setSize(int w, int h) {
+  if (!window_ || w <= 0 || h <= 0) return;
+  SDL_SetWindowSize(window_, w, h);
+  refreshSize();
+}
+
 void Window::setFullscreen(bool on) {
   if (!window_) return;
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

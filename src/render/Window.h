@@ -38,6 +38,8 @@ class Window {
   /// Keeps the screen saver and display sleep away while on (the default once open).
   void setKeepAwake(bool on);
   void setFullscreen(bool on);
+  /// Resizes a window that is not fullscreen (window pixels).
+  void setSize(int w, int h);
   void setTitle(const std::string& title);
   SDL_Window* handle() const { return window_; }
 

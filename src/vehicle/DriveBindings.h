@@ -20,6 +20,7 @@ struct DriveBindings {
   float steerReturn = 1;       ///< scales how fast key steering comes back to the centre
   float padDeadZone = 0.15f;   ///< stick values inside it read as 0
   bool invertStick = false;    ///< the stick steers the other way
+  bool showOnScreen = true;    ///< the on-screen pedals, buttons and wheel are drawn
 };
 
 /// True when any of `names` is held in this frame's input.

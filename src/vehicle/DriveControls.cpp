@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "vehicle/CarController.h"
 #include "vehicle/PlayerCar.h"
+#include "vehicle/VehicleLayer.h"
 
 namespace ks {
 
@@ -43,9 +44,17 @@ void DriveControls::readButtons(float dt) {
 
 void DriveControls::showLayout() {
   ControlLayout l = controlLayout();
-  if (Entity* g = buttonsGroup.get()) g->setActive(l == ControlLayout::Buttons);
-  if (Entity* g = tiltGroup.get()) g->setActive(l == ControlLayout::Tilt);
-  if (Entity* g = wheelGroup.get()) g->setActive(l == ControlLayout::Wheel);
+  // The player may hide the on-screen set (keys and a controller still drive).
+  const VehicleLayer* layer = VehicleLayer::of(runtime());
+  const bool shown = !layer || layer->bindings().showOnScreen;
+  if (Entity* g = buttonsGroup.get()) g->setActive(shown && l == ControlLayout::Buttons);
+  if (Entity* g = tiltGroup.get()) g->setActive(shown && l == ControlLayout::Tilt);
+  if (Entity* g = wheelGroup.get()) g->setActive(shown && l == ControlLayout::Wheel);
+  if (shown == shownAll_) return;
+  shownAll_ = shown;
+  for (const Ref<Button>* b :
+       {&throttleButton, &brakeButton, &leftButton, &rightButton, &handbrakeButton})
+    if (Button* button = b->get()) button->entity().setActive(shown);
 }
 
 void DriveControls::onFrame() {

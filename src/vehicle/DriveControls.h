@@ -44,6 +44,7 @@ class DriveControls : public Script {
 
  private:
   OnScreenControls controls_;
+  bool shownAll_ = true;  // the on-screen set as last shown or hidden
 };
 
 }  // namespace ks

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -221,6 +222,34 @@ TEST_F(WindowProgramTest, AWindowedScenarioPlaysRealSound) {
   int peak = 0;
   for (int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
   EXPECT_GT(peak, 1500) << samples.size() << " samples written";
+}
+
+TEST_F(WindowProgramTest, OptionsScreenIsWorkedWithKeyEventsAlone) {
+  // The scenario sends key events through the window's queue; each tab's screenshot shows that
+  // tab focused (the focus colour on its button) and the others not.
+  std::ifstream in(fs::path(KERBSIDE_TEST_DIR) / "window" / "data" / "OptionsByKeys.scn");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t at; (at = text.find("SHOTS")) != std::string::npos;)
+    text.replace(at, 5, dir_.string());
+  std::ofstream(dir_ / "keys.scn") << text;
+  std::string out;
+  ASSERT_EQ(run("--scenario " + (dir_ / "keys.scn").string(), out), 0) << out;
+  // The tab bar of a 1280 x 720 window: five buttons across 1100 px from x = 90, y 104..156.
+  const float tabW = (1100 - 4 * 8) / 5.0f;
+  auto isFocus = [](Rgb c) { return c.r > 230 && c.g > 170 && c.g < 225 && c.b < 90; };
+  for (int shot = 0; shot < 5; ++shot) {
+    SCOPED_TRACE("tab " + std::to_string(shot));
+    PngImage img = load(dir_ / ("tab" + std::to_string(shot) + ".png"));
+    ASSERT_EQ(img.width, 1280);
+    for (int t = 0; t < 5; ++t) {
+      int x = static_cast<int>(90 + t * (tabW + 8));
+      int lit = count(img, x + 4, 108, x + 24, 114, isFocus);
+      if (t == shot)
+        EXPECT_GT(lit, 100) << "tab " << t;
+      else
+        EXPECT_EQ(lit, 0) << "tab " << t;
+    }
+  }
 }
 
 }  // namespace

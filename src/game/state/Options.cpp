@@ -315,6 +315,7 @@ DriveBindings Options::driveBindings() const {
   b.steerReturn = static_cast<float>(number("steerReturn"));
   b.padDeadZone = static_cast<float>(number("padDeadZone"));
   b.invertStick = on("invertSteering");
+  b.showOnScreen = on("onScreenControls");
   return b;
 }
 

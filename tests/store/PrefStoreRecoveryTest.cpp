@@ -341,6 +341,47 @@ INSTANTIATE_TEST_SUITE_P(
                       false, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PrefStoreLogDamageCasesTest, DamagedLogWithNowhereToKeepACopyIsLeftAsItIs) {
+  ScratchDir dir;
+  const std::string path = dir.store();
+  leaveSixWritesInTheLog(path);
+  std::string log = test::readBytes(path + "-wal");
+  flip(log, kLogHeader + 2 * kFrame + 24 + 3000);
+  test::writeBytes(path + "-wal", log);
+  const std::string bytes = test::readBytes(path);
+  // The directory takes no new file, so the log cannot be kept aside; the files themselves
+  // could be written, but nothing may write.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (fs::exists(path + suffix)) {
+      ASSERT_EQ(::chmod((path + suffix).c_str(), 0666), 0);
+    }
+  }
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  const test::ChildResult child = runInChild([&](std::string& message) {
+    if (!test::actAsOrdinaryUser()) return test::kCannotDropPrivileges;
+    ReportLog report;
+    PrefStore store(path, report.reporter());
+    for (int i = 1; i <= kWritesInTheLog; ++i)
+      if (store.getInt("w" + std::to_string(i)) != i)
+        message += "w" + std::to_string(i) + " lost\n";
+    if (store.writable()) message += "claims to write\n";
+    if (report.lines.size() != 1) message += "expected one report line\n";
+    for (const std::string& line : report.lines) message += line + "\n";
+    return message.find("lost") == std::string::npos && !store.writable() &&
+                   report.lines.size() == 1
+               ? 0
+               : 1;
+  });
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+  if (child.exited && child.code == test::kCannotDropPrivileges)
+    GTEST_SKIP() << "running as root and unable to switch to an unprivileged user";
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.code, 0) << child.output;
+  EXPECT_NE(child.output.find("left it untouched"), std::string::npos) << child.output;
+  EXPECT_TRUE(test::readBytes(path + "-wal") == log);
+  EXPECT_TRUE(test::readBytes(path) == bytes);
+}
+
 TEST(DataDirectoryLockTest, OneGamePerDataDirectory) {
   ScratchDir dir;
   const std::string data = dir.file("kerbside");

@@ -375,6 +375,10 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
        [](R& r, const L& l) {
          const double allowed = l.numberIn(0, "memory", 0, 1e6);
          if (r.memoryMarkKb_ < 0) badLine("expect memory needs a `mark memory` line before it");
+         if (!kChecksMemory) {
+           r.rt_.log().info("scenario: memory not checked (built with the address sanitizer)");
+           return;
+         }
          const long now = r.notePeakMemory();
          const double grown = double(now - r.memoryMarkKb_) / 1024;
          r.rt_.log().info("scenario: peak memory " + formatFloat(double(now) / 1024) + " MB, " +

@@ -9,6 +9,14 @@
 #include "app/ScenarioLine.h"
 #include "engine/Runtime.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KERBSIDE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KERBSIDE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace ks {
 
 class Runtime;
@@ -67,6 +75,13 @@ class ScenarioRunner {
   /// Runs scenario text; `name` names it in messages.
   int runText(const std::string& text, const std::string& name);
   static constexpr size_t kMaxLineBytes = 64 * 1024;
+  /// `expect memory within` checks only where freed memory is given back: the address
+  /// sanitizer holds it back for a while, so growth there means nothing.
+#ifdef KERBSIDE_ADDRESS_SANITIZER
+  static constexpr bool kChecksMemory = false;
+#else
+  static constexpr bool kChecksMemory = true;
+#endif
   static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
   /// The reason of the last failure.
   const std::string& failure() const { return failure_; }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/ScenarioRunner.h"
+
 namespace {
 
 struct RunResult {
@@ -85,7 +87,9 @@ TEST(ExitStatus, ReportsSuccessFailedExpectationsAndBadInput) {
       {"memory grown past its allowance fails",
        "--headless --scenario " +
            scenarioFile("memory.scn", "mark memory\nscene Missions\nexpect memory within 0\n"),
-       1, "expect memory within 0: peak memory grew by"},
+       ks::ScenarioRunner::kChecksMemory ? 1 : 0,
+       ks::ScenarioRunner::kChecksMemory ? "expect memory within 0: peak memory grew by"
+                                         : "memory not checked"},
       {"a memory expectation needs a mark",
        "--headless --scenario " + scenarioFile("nomark.scn", "expect memory within 5\n"), 2,
        "needs a `mark memory` line"},

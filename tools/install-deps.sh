@@ -10,6 +10,7 @@ packages=(
   libtinygltf-dev
   fonts-dejavu-core xvfb xauth clang-format python3
   desktop-file-utils appstream  # the install check validates the desktop entry and metainfo
+  clang-14 libclang-rt-14-dev  # the sanitizer tree and the scene fuzzer (libFuzzer, ASan, UBSan)
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <set>
+#include <sstream>
 
 #include "engine/ClassBuilder.h"
 #include "engine/Runtime.h"
@@ -158,10 +159,10 @@ bool readNumber(const Json& j, float& out) {
 
 }  // namespace
 
-Json SceneBuilder::readJson(const std::string& file, const Origin& o,
-                            const std::string& path) const {
-  std::ifstream in(!file.empty() && file[0] == '/' ? file : assetDir_ + "/" + file);
-  if (!in) fail(o, path, "", "cannot read the file");
+namespace {
+
+/// Parses one file's text; `o` and `path` name it in errors.
+Json parseJson(std::istream& in, const Origin& o, const std::string& path) {
   Json j;
   try {
     // The parser itself does not recurse, but copying and walking the result do.
@@ -175,6 +176,20 @@ Json SceneBuilder::readJson(const std::string& file, const Origin& o,
     fail(o, path, "", std::string("not valid JSON: ") + e.what());
   }
   return j;
+}
+
+}  // namespace
+
+Json SceneBuilder::readJson(const std::string& file, const Origin& o,
+                            const std::string& path) const {
+  std::ifstream in(!file.empty() && file[0] == '/' ? file : assetDir_ + "/" + file);
+  if (!in) fail(o, path, "", "cannot read the file");
+  return parseJson(in, o, path);
+}
+
+std::unique_ptr<Scene> SceneBuilder::buildText(const std::string& text, const std::string& file) {
+  std::istringstream in(text);
+  return build(parseJson(in, Origin{file, ""}, ""), file);
 }
 
 std::unique_ptr<Scene> SceneBuilder::buildFile(const std::string& file) {

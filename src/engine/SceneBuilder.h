@@ -19,6 +19,8 @@ class SceneBuilder {
   /// Builds the scene in `file` (relative to the asset folder). Throws LoadError naming file,
   /// object path and field; nothing of a failed scene stays alive.
   std::unique_ptr<Scene> buildFile(const std::string& file);
+  /// Builds from a file's text already read; `file` names it in errors.
+  std::unique_ptr<Scene> buildText(const std::string& text, const std::string& file);
   /// Builds from JSON already read; `file` names it in errors.
   std::unique_ptr<Scene> build(const Json& root, const std::string& file);
 

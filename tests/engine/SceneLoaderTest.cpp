@@ -153,6 +153,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "scenes/Bad.json", "/P", "prefab"},
         BadScene{"not JSON", "{\"objects\": [", "scenes/Bad.json", "", ""}));
 
+// Deep nesting is refused before the builder's recursion can overflow the stack, from text as
+// from a file.
+TEST_F(EngineTest, TextNestedTooDeeplyIsRefusedNamingItsFile) {
+  start({});
+  std::string objects = R"({"name": "L0")", close = "}";
+  for (int i = 1; i <= 100; ++i) {  // deep in objects, not yet in JSON values
+    objects += R"(, "children": [{"name": "L)" + std::to_string(i) + R"(")";
+    close += "]}";
+  }
+  struct Case {
+    std::string what, text, field;
+  } cases[] = {
+      {"objects", R"({"objects": [)" + objects + close + "]}", "children"},
+      {"values",
+       R"({"objects": [{"name": "A", "components": [{"type": "Text", "text": )" +
+           std::string(1000, '[') + std::string(1000, ']') + "}]}]}",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SceneBuilder builder(*rt, dir.string());
+    try {
+      builder.buildText(c.text, "scenes/Deep.json");
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(e.file, "scenes/Deep.json") << c.what;
+      EXPECT_EQ(e.field, c.field) << c.what;
+      EXPECT_NE(e.message.find("nested too deeply"), std::string::npos)
+          << c.what << ": " << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST_F(EngineTest, PrefabsAreIncludedWithOverridesAndRelativeReferences) {
   write("prefabs/widget.json", R"({"name": "Widget", "tag": "W", "children": [
       {"name": "Label", "components": [{"type": "Text", "text": "default"}]},

@@ -108,7 +108,6 @@ TEST_P(ReverseTest, AutopilotReversesRoundABendIntoABay) {
   RouteDriver pilot(route, RouteDriverSettings::forCar(w.car->handling()));
   OnScreenControls screen;
   bool reversed = false;
-  CourseRun run;
   for (int i = 0; i < 3000 && pilot.outcome() == RouteOutcome::Driving; ++i) {
     DriveInput in = pilot.update(stateOf(*w.car), 0.02f);
     w.car->setInput(in);

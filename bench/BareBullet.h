@@ -2,6 +2,8 @@
 // A bare Bullet world for the benchmarks' baselines: copies of another world's still bodies
 // (static solids and zones, same shapes, poses, flags and collision filters) and one raycast
 // vehicle with a car's handling, driven by fixed forces. No layer of ours runs in its step.
+// `World` is Bullet's stock world, which visits every collision object several times a step
+// whether it can move or not, or another world class with the same constructor.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
@@ -15,17 +17,18 @@
 
 namespace ks::bench {
 
-class BareBullet {
+template <class World = btDiscreteDynamicsWorld>
+class BareBulletOf {
  public:
   static constexpr float kStep = 0.02f;
 
-  BareBullet() { world.setGravity(btVector3(0, -9.81f, 0)); }
-  ~BareBullet() {
+  BareBulletOf() { world.setGravity(btVector3(0, -9.81f, 0)); }
+  ~BareBulletOf() {
     if (vehicle) world.removeAction(vehicle.get());
     for (auto& b : bodies) world.removeRigidBody(b.get());
   }
-  BareBullet(const BareBullet&) = delete;
-  BareBullet& operator=(const BareBullet&) = delete;
+  BareBulletOf(const BareBulletOf&) = delete;
+  BareBulletOf& operator=(const BareBulletOf&) = delete;
 
   /// Copies every static body and zone of `from`, shapes too (ours may go while this runs).
   void copyStill(btDiscreteDynamicsWorld& from) {
@@ -109,7 +112,7 @@ class BareBullet {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  World world{&dispatcher, &broadphase, &solver, &config};
 
  private:
   /// A copy of the primitives our shape builder makes, and of compounds of them.
@@ -161,5 +164,7 @@ class BareBullet {
   btRigidBody* chassis = nullptr;
   btTransform start = btTransform::getIdentity();
 };
+
+using BareBullet = BareBulletOf<>;
 
 }  // namespace ks::bench

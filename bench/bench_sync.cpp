@@ -5,6 +5,13 @@
 //     against bare Bullet (target within 1.2x), and 15,000 boxes against 150 (within 20%);
 //   - the mode-1 level-1 frame with the car driving against bare Bullet stepping the level's
 //     bodies and the same car (target within 1.15x).
+// Two bare sides. Stock Bullet visits every collision object four times a step (bounds, kinematic
+// state, two island passes) even with setForceUpdateAllAabbs(false), so it grows with the
+// boxes; at 15,000 its step also drives our frame, which follows it in the loop, out of the
+// caches. The lean side is Bullet with the world class our layer steps (still bodies left out of
+// those passes) and nothing else of ours: the frame over it is what our layer itself costs.
+// The flatness figure compares our frames of 150 and 15,000 boxes run in one loop with each
+// other, not rows measured beside different bare sides.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,6 +29,7 @@
 #include "game/GameScripts.h"
 #include "game/levels/parking/GamePlay1.h"
 #include "game/menus/MainMenu.h"
+#include "physics/BulletWorld.h"
 #include "physics/PhysicsSystem.h"
 #include "vehicle/CarController.h"
 #include "vehicle/VehicleCatalog.h"
@@ -64,7 +72,8 @@ struct Rig {
   CarController* car = nullptr;
   Vec3 start{};
   Quat startRotation{};
-  bench::BareBullet bare;  // shares our world's shapes: goes first
+  bench::BareBullet bare;                 // copies our world's shapes
+  bench::BareBulletOf<BulletWorld> lean;  // the same, still bodies left out of the passes
 
   Rig() {
     RuntimeOptions o;
@@ -84,16 +93,21 @@ struct Rig {
     start = car->entity().position();
     startRotation = car->entity().rotation();
     systems.vehicle->holdInput(DriveInput{throttle, 0, steer, 0});
+    CarHandling handling = VehicleCatalog::load(KERBSIDE_ASSET_DIR).car(1);
     bare.copyStill(systems.physics->world().bullet());
-    bare.addCar(VehicleCatalog::load(KERBSIDE_ASSET_DIR).car(1), start, throttle, steer);
+    bare.addCar(handling, start, throttle, steer);
+    lean.copyStill(systems.physics->world().bullet());
+    lean.addCar(handling, start, throttle, steer);
     for (int i = 0; i < 50; ++i) {  // under way
       rt->frame(kStep);
       bare.step();
+      lean.step();
     }
   }
   void restart() {
     car->place(start, startRotation);
     bare.restart();
+    lean.restart();
   }
 };
 
@@ -123,14 +137,14 @@ struct LevelRig : Rig {
   }
 };
 
-/// Bare Bullet's step, then our frame, in one loop; reports both and their ratio.
-template <class R>
-void interleaved(benchmark::State& state, R& rig) {
+/// A bare side's step, then our frame, in one loop; reports both and their ratio.
+template <class R, class B>
+void interleaved(benchmark::State& state, R& rig, B& bare) {
   double bareSeconds = 0, ourSeconds = 0;
   int n = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    rig.bare.step();
+    bare.step();
     auto t1 = Clock::now();
     rig.rt->frame(kStep);
     auto t2 = Clock::now();
@@ -147,7 +161,7 @@ void interleaved(benchmark::State& state, R& rig) {
 
 void BM_StaticWorldFrameVsBareBullet(benchmark::State& state) {
   StaticRig rig(static_cast<int>(state.range(0)));
-  interleaved(state, rig);
+  interleaved(state, rig, rig.bare);
 }
 BENCHMARK(BM_StaticWorldFrameVsBareBullet)
     ->Arg(150)
@@ -157,9 +171,49 @@ BENCHMARK(BM_StaticWorldFrameVsBareBullet)
     ->MinTime(2.0)
     ->UseManualTime();
 
+void BM_StaticWorldFrameVsLeanBullet(benchmark::State& state) {
+  StaticRig rig(static_cast<int>(state.range(0)));
+  interleaved(state, rig, rig.lean);
+}
+BENCHMARK(BM_StaticWorldFrameVsLeanBullet)
+    ->Arg(150)
+    ->Arg(15000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseManualTime();
+
+/// Our frames of the 150-box world and of the 15,000-box world in one loop, so the machine's
+/// load falls on both alike: the flatness figure with nothing of bare Bullet's in it.
+void BM_StaticWorld15000Over150Interleaved(benchmark::State& state) {
+  StaticRig small(150), large(15000);
+  double smallSeconds = 0, largeSeconds = 0;
+  int n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    small.rt->frame(kStep);
+    auto t1 = Clock::now();
+    large.rt->frame(kStep);
+    auto t2 = Clock::now();
+    smallSeconds += std::chrono::duration<double>(t1 - t0).count();
+    largeSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    if (++n % kResetEvery == 0) {
+      small.restart();
+      large.restart();
+    }
+  }
+  state.counters["frame150_us"] = smallSeconds / n * 1e6;
+  state.counters["frame15000_us"] = largeSeconds / n * 1e6;
+  state.counters["large_over_small"] = largeSeconds / smallSeconds;
+}
+BENCHMARK(BM_StaticWorld15000Over150Interleaved)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseManualTime();
+
 void BM_Mode1LevelFrameVsBareBullet(benchmark::State& state) {
   LevelRig rig;
-  interleaved(state, rig);
+  interleaved(state, rig, rig.bare);
   if (GamePlay1::isFailed || rig.rt->timeScale() != 1.0)
     state.SkipWithError("the level failed while measuring: the frames were not ordinary ones");
 }
@@ -179,7 +233,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         auto it = r.counters.find(k);
         return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
       };
-      figures_[r.run_name.str()] = {get("frame_us"), get("bare_us")};
+      figures_[r.run_name.str()] = {get("frame_us"), get("bare_us"), get("large_over_small")};
     }
   }
   void Finalize() override {
@@ -187,18 +241,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\n");
     for (auto& [name, f] : figures_)
       if (f.bare > 0)
-        std::printf("%-52s frame %8.2f us, bare Bullet %8.2f us: x%.3f\n", name.c_str(), f.frame,
+        std::printf("%-52s frame %8.2f us, bare side %8.2f us: x%.3f\n", name.c_str(), f.frame,
                     f.bare, f.frame / f.bare);
-    auto small = figures_.find("BM_StaticWorldFrameVsBareBullet/150/min_time:2.000/manual_time");
-    auto large = figures_.find("BM_StaticWorldFrameVsBareBullet/15000/min_time:2.000/manual_time");
-    if (small != figures_.end() && large != figures_.end() && small->second.frame > 0)
-      std::printf("15,000 static boxes against 150, per frame: x%.3f (target within 1.2)\n",
-                  large->second.frame / small->second.frame);
+    for (auto& [name, f] : figures_)
+      if (f.largeOverSmall > 0)
+        std::printf(
+            "15,000 static boxes against 150, our frames in one loop: x%.3f (target within "
+            "1.2)\n",
+            f.largeOverSmall);
   }
 
  private:
   struct Figure {
-    double frame = 0, bare = 0;
+    double frame = 0, bare = 0, largeOverSmall = 0;
   };
   std::map<std::string, Figure> figures_;
 };

@@ -296,6 +296,7 @@ void Runtime::rememberComponent(Component& c) {
   list.push_back(&c);
   if (auto* s = dynamic_cast<Script*>(&c)) {
     s->slot = scripts_.size();
+    s->order = ++scriptsMade_;
     scripts_.push_back(s);
   }
 }
@@ -308,6 +309,45 @@ void Runtime::forgetComponent(Component& c) {
   if (auto* s = dynamic_cast<Script*>(&c)) {
     if (s->slot < scripts_.size() && scripts_[s->slot] == s) scripts_[s->slot] = nullptr;
     scriptsDirty_ = true;
+    unlistCalls(*s);
+  }
+}
+
+void Runtime::listIn(CallList& list, Script& s, bool& listed) {
+  if (listed) return;
+  listed = true;
+  auto at = std::lower_bound(list.scripts.begin(), list.scripts.end(), s.order,
+                             [](const Script* a, std::uint64_t order) { return a->order < order; });
+  auto pos = static_cast<std::size_t>(at - list.scripts.begin());
+  list.scripts.insert(at, &s);
+  if (pos < list.next) ++list.next;  // before the running pass's place: it stays passed
+}
+
+void Runtime::unlistIn(CallList& list, Script& s, bool& listed) {
+  if (!listed) return;
+  listed = false;
+  auto at = std::lower_bound(list.scripts.begin(), list.scripts.end(), s.order,
+                             [](const Script* a, std::uint64_t order) { return a->order < order; });
+  if (at == list.scripts.end() || *at != &s) return;
+  auto pos = static_cast<std::size_t>(at - list.scripts.begin());
+  list.scripts.erase(at);
+  if (pos < list.next) --list.next;
+}
+
+void Runtime::listCalls(Script& s) {
+  if (s.type().ownFrameCall) listIn(frameCalls_, s, s.inFrameCalls);
+  if (s.type().ownStepCall) listIn(stepCalls_, s, s.inStepCalls);
+}
+
+void Runtime::unlistCalls(Script& s) {
+  unlistIn(frameCalls_, s, s.inFrameCalls);
+  unlistIn(stepCalls_, s, s.inStepCalls);
+}
+
+void Runtime::runCalls(CallList& list, void (Script::*call)()) {
+  for (list.next = 0; list.next < list.scripts.size();) {
+    Script* sc = list.scripts[list.next++];
+    if (sc->started && sc->live()) (sc->*call)();
   }
 }
 
@@ -333,6 +373,8 @@ void Runtime::componentLiveChanged(Component& c, bool live) {
     live ? c.onLive() : c.onUnlive();
     return;
   }
+  if (live && s->started) listCalls(*s);
+  if (!live) unlistCalls(*s);
   if (live) {
     if (!s->created) {
       s->created = true;
@@ -366,6 +408,7 @@ void Runtime::runStarts() {
       s->started = true;
       s->startQueued = false;
       ranAny = true;
+      listCalls(*s);
       s->onStart();
     }
     startQueue_.insert(startQueue_.begin(), waiting.begin(), waiting.end());
@@ -424,20 +467,12 @@ void Runtime::frame(double realDt) {
       break;
     }
     for (auto* s : systems_) s->physicsStep(*this, step);
-    size_t n = scripts_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Script* sc = scripts_[i];
-      if (sc && sc->started && sc->live()) sc->onPhysicsStep();
-    }
+    runCalls(stepCalls_, &Script::onPhysicsStep);
   }
   if (clock_.physicsAccumulator < 0) clock_.physicsAccumulator = 0;
 
   runStarts();
-  size_t n = scripts_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Script* sc = scripts_[i];
-    if (sc && sc->started && sc->live()) sc->onFrame();
-  }
+  runCalls(frameCalls_, &Script::onFrame);
   scheduler_.resumeDue();
   scheduler_.runDueCalls();
 

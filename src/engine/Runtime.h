@@ -257,6 +257,19 @@ class Runtime {
   void releaseDestroyed();
   std::unique_ptr<Scene> buildScene(int index);
   void compactScripts();
+  /// Scripts with a frame or physics-step call of their own that are started and live, in
+  /// creation order: the loops of the frame visit these only. A loop running over a list
+  /// sees the changes its calls make as a walk over every script would: a script listed
+  /// behind the one being called is called in the same pass, one listed before is not.
+  struct CallList {
+    std::vector<Script*> scripts;
+    std::size_t next = 0;  ///< the next to call while a pass runs
+  };
+  void listCalls(Script& s);
+  void unlistCalls(Script& s);
+  static void listIn(CallList& list, Script& s, bool& listed);
+  static void unlistIn(CallList& list, Script& s, bool& listed);
+  void runCalls(CallList& list, void (Script::*call)());
 
   std::string assetDir_;
   bool headless_;
@@ -276,6 +289,8 @@ class Runtime {
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<Entity>> kept_;  // objects that survive scene loads
   std::vector<Script*> scripts_;               // in creation order; nullptr once released
+  std::uint64_t scriptsMade_ = 0;              // orders the scripts by creation
+  CallList frameCalls_, stepCalls_;
   // Components by exact class, in creation order; nullptr once released.
   std::unordered_map<std::type_index, std::vector<Component*>> byClass_;
   std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> startQueue_;

@@ -1,6 +1,7 @@
 #pragma once
 // Base of every game script. The runtime calls the hooks below in the order its frame loop
 // documents (docs/runtime.md); a script overrides what it needs.
+#include <cstdint>
 #include <string>
 
 #include "engine/Component.h"
@@ -43,7 +44,10 @@ class Script : public Component {
   bool created = false;
   bool started = false;
   bool startQueued = false;
-  size_t slot = size_t(-1);  ///< place in the runtime's call list
+  size_t slot = size_t(-1);   ///< place in the runtime's list of every script
+  std::uint64_t order = 0;    ///< creation order, which the runtime's call lists keep
+  bool inFrameCalls = false;  ///< listed for frame calls (started, live, has its own)
+  bool inStepCalls = false;   ///< listed for physics-step calls
 };
 
 }  // namespace ks

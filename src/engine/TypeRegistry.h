@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -16,6 +17,7 @@ namespace ks {
 
 class Entity;
 class LoadContext;
+class Script;
 using Json = nlohmann::json;
 
 struct FieldInfo {
@@ -54,6 +56,10 @@ struct GlobalInfo {
 struct ComponentType {
   std::string name;
   bool script = false;
+  /// Whether the class has a frame / physics-step call of its own (a script that keeps the
+  /// empty ones of Script is never visited by those loops). True when not known.
+  bool ownFrameCall = true;
+  bool ownStepCall = true;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
@@ -88,6 +94,12 @@ ComponentType& TypeRegistry::add(const std::string& name, bool script) {
   t->name = name;
   t->script = script;
   t->create = [] { return std::make_unique<T>(); };
+  // &T::onFrame names Script's own member unless T or a class between overrides it.
+  using Hook = void (Script::*)();
+  if constexpr (requires { &T::onFrame; })
+    t->ownFrameCall = !std::is_same_v<decltype(&T::onFrame), Hook>;
+  if constexpr (requires { &T::onPhysicsStep; })
+    t->ownStepCall = !std::is_same_v<decltype(&T::onPhysicsStep), Hook>;
   auto& ref = *t;
   types_[name] = std::move(t);
   return ref;

@@ -142,6 +142,9 @@ struct UiQuad {
 
 struct UiText {
   std::string text;  ///< UTF-8; '\n' breaks lines
+  /// When `text` is the start of this, the whole of this is laid out and only `text` drawn,
+  /// every glyph where it stands in the whole (a text typed out does not move as it grows).
+  std::string layoutText;
   Rect rect;
   float size = 24;  ///< pixels
   Color color;

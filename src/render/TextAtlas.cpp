@@ -62,6 +62,18 @@ TTF_Font* TextAtlas::font(int sizePx, bool bold) {
   return f;
 }
 
+float TextAtlas::measure(const std::string& text, int sizePx, bool bold) {
+  TTF_Font* f = font(std::clamp(sizePx, 4, 256), bold);
+  int w = 0, h = 0;
+  if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w);
+}
+
+float TextAtlas::lineSkip(int sizePx, bool bold) {
+  TTF_Font* f = font(std::clamp(sizePx, 4, 256), bold);
+  return f ? static_cast<float>(TTF_FontLineSkip(f)) : static_cast<float>(sizePx);
+}
+
 const TextImage* TextAtlas::find(const std::string& text, int sizePx, bool bold, int wrapWidth,
                                  HAlign align) {
   if (text.empty() || !texture_) return nullptr;

@@ -40,6 +40,10 @@ class TextAtlas {
   /// (then full() turns true; clear() and ask again).
   const TextImage* find(const std::string& text, int sizePx, bool bold, int wrapWidth,
                         HAlign align);
+  /// The width in pixels of one line of text as the font draws it (0 without the font).
+  float measure(const std::string& text, int sizePx, bool bold);
+  /// Pixels from one line's top to the next's.
+  float lineSkip(int sizePx, bool bold);
   void clear();
   bool full() const { return full_; }
   void bind(GLenum unit) const;

@@ -146,6 +146,7 @@ void UiLayout::visit(Entity& e, const Rect& parent, Effects fx, Button* owner, U
   if (Text* t = e.get<Text>(); t && t->enabled() && !t->text.empty()) {
     UiText u;
     u.text = t->text;
+    u.layoutText = t->layoutText;
     u.rect = shown;
     u.size = t->size * s_ * fx.scale * textScale_;
     if (textScale_ > 1) u.fitDownTo = t->size * s_ * fx.scale;

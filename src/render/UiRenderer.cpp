@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "render/Shaders.h"
+#include "render/TextReveal.h"
 
 namespace ks::render {
 
@@ -51,6 +52,8 @@ bool UiRenderer::init(std::string* error) {
 bool UiRenderer::appendText(std::vector<UiVertex>& out, const UiText& t) {
   int size = static_cast<int>(std::lround(t.size));
   int wrap = t.wrap ? static_cast<int>(std::floor(t.rect.w)) : 0;
+  if (t.layoutText.size() >= t.text.size() && t.layoutText.compare(0, t.text.size(), t.text) == 0)
+    return appendRevealedText(out, t, size, wrap);
   const TextImage* img = atlas_.find(t.text, size, t.bold, wrap, t.align);
   // A text the player's text size made too big for its rect comes back down until it fits,
   // never below its authored size.
@@ -71,6 +74,31 @@ bool UiRenderer::appendText(std::vector<UiVertex>& out, const UiText& t) {
     appendTextQuad(out, s, img->x, img->y, img->w, img->h, TextAtlas::kSize, t.shadow);
   }
   appendTextQuad(out, where, img->x, img->y, img->w, img->h, TextAtlas::kSize, t.color);
+  return true;
+}
+
+bool UiRenderer::appendRevealedText(std::vector<UiVertex>& out, const UiText& t, int size,
+                                    int wrap) {
+  RevealedText r = revealText(
+      t.layoutText, t.text.size(), static_cast<float>(wrap), atlas_.lineSkip(size, t.bold), t.align,
+      [&](const std::string& s) { return atlas_.measure(s, size, t.bold); });
+  Rect block = placeText(t.rect, r.width, r.height, t.align, t.valign);
+  for (const TextPiece& p : r.pieces) {
+    const TextImage* img = atlas_.find(p.text, size, t.bold, 0, HAlign::Left);
+    if (!img) {
+      if (atlas_.full()) return false;
+      continue;
+    }
+    Rect where{std::round(block.x + p.x), std::round(block.y + p.y), static_cast<float>(img->w),
+               static_cast<float>(img->h)};
+    if (t.shadow.a > 0) {
+      Rect s = where;
+      s.x += std::round(t.shadowOffset.x);
+      s.y += std::round(t.shadowOffset.y);
+      appendTextQuad(out, s, img->x, img->y, img->w, img->h, TextAtlas::kSize, t.shadow);
+    }
+    appendTextQuad(out, where, img->x, img->y, img->w, img->h, TextAtlas::kSize, t.color);
+  }
   return true;
 }
 

@@ -33,6 +33,8 @@ class UiRenderer {
   bool appendText(std::vector<UiVertex>& out, const UiText& t);
 
  private:
+  // A text drawn as the start of its layoutText, laid out as the whole.
+  bool appendRevealedText(std::vector<UiVertex>& out, const UiText& t, int size, int wrap);
   /// Shader variant: what is sampled, and whether corners are rounded.
   struct Variant {
     shaders::UiFill fill;

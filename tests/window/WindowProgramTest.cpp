@@ -191,6 +191,32 @@ std::vector<int16_t> samplesOf(const fs::path& raw) {
   return out;
 }
 
+TEST_F(WindowProgramTest, TheStoryTypesOutWithoutAnyWordMoving) {
+  // A fresh install opens on the consent story, typed a character at a time. Two screenshots
+  // while it types: every pixel of the story the first shows is unchanged in the second, which
+  // shows more of it (a re-wrapped or re-centred text moves what was already there).
+  const fs::path early = dir_ / "early.png", late = dir_ / "late.png";
+  std::string out;
+  ASSERT_EQ(run("--scene MainMenu --screenshot " + early.string() + " --frames 60", out), 0) << out;
+  ASSERT_EQ(run("--scene MainMenu --screenshot " + late.string() + " --frames 240", out), 0) << out;
+  PngImage a = load(early), b = load(late);
+  ASSERT_EQ(a.width, b.width);
+  auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  // The story's box on the card, below the title.
+  const int x0 = 170, y0 = 225, x1 = 1110, y1 = 560;
+  const int shownEarly = count(a, x0, y0, x1, y1, white);
+  const int shownLate = count(b, x0, y0, x1, y1, white);
+  ASSERT_GT(shownEarly, 200) << "the story has begun by frame 60";
+  ASSERT_GT(shownLate, shownEarly + 200) << "more of it by frame 240";
+  int changed = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      Rgb p = at(a, x, y), q = at(b, x, y);
+      if (white(p) && (p.r != q.r || p.g != q.g || p.b != q.b)) ++changed;
+    }
+  EXPECT_EQ(changed, 0) << "of " << shownEarly << " story pixels";
+}
+
 TEST_F(WindowProgramTest, MainMenuSoundPlaysWithHeadroom) {
   // A fresh install opens on the consent story, which types with ticking keys over the music;
   // three seconds of it as the player hears it.

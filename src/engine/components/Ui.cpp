@@ -20,6 +20,7 @@ void UiRect::describe(ClassBuilder<UiRect>& c) {
 
 void Text::describe(ClassBuilder<Text>& c) {
   c.field("text", &Text::text)
+      .field("layoutText", &Text::layoutText)
       .field("color", &Text::color)
       .field("size", &Text::size)
       .field("align", &Text::align)

@@ -32,6 +32,9 @@ class UiRect : public Component {
 class Text : public Component {
  public:
   std::string text;
+  /// Set while `text` is being typed out towards this: the text is laid out as this whole and
+  /// only `text`, its start, is drawn, so nothing moves as characters appear.
+  std::string layoutText;
   Color color{1, 1, 1, 1};
   float size = 28;
   std::string align = "center";  ///< left, center, right

@@ -88,6 +88,7 @@ void AutoType::onCreate() {
   if (txt) {
     story = txt->text;
     txt->set("");
+    txt->layoutText = story;  // laid out as the whole story from the start: nothing jumps
   }
   typingSound = refTo(entity().get<AudioSource>());
   startSequence("PlayText");

@@ -1,6 +1,7 @@
 #pragma once
 // Types out the text of its own text object one character at a time with a typing sound, then
-// reveals two objects (on the consent panel: the privacy-policy and agree buttons).
+// reveals two objects (on the consent panel: the privacy-policy and agree buttons). The text is
+// laid out as the whole story from the first character, so no word moves as the rest appears.
 #include <string>
 
 #include "engine/ClassBuilder.h"

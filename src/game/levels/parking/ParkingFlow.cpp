@@ -375,11 +375,20 @@ void ParkingFlow::setCarFrozen(bool frozen) {
 }
 
 float ParkingFlow::bayAccuracy() const {
-  float accuracy = 0;
+  // As the bay judged the car when it let it in; a bay that let it in without judging it
+  // (its zone entered some other way) judges the car as it stands now.
+  float accuracy = -1;
+  const CarController* car = carController.get();
   runtime().forEachComponent<ParkingBay>([&](ParkingBay& bay) {
-    if (bay.live() && bay.counted()) accuracy = bay.accuracy();
+    if (!bay.live() || accuracy >= 0) return;
+    if (bay.counted())
+      accuracy = bay.accuracy();
+    else if (car && car->model())
+      accuracy =
+          judgeBay(bay.shape(), bay.entity().position(), bay.entity().rotation(), *car->model())
+              .accuracy;
   });
-  return accuracy;
+  return accuracy < 0 ? 0 : accuracy;
 }
 
 void ParkingFlow::hideBanners() {

@@ -49,6 +49,7 @@ void WindowSession::applyOptions(Runtime& rt) {
   Options& o = Options::of(rt);
   drawer_.setTextScale(o.textSize());
   drawer_.setFogEnabled(o.on("fog"));
+  drawer_.setReducedMotion(o.reducedMotion());
   if (applied_ && o.revision() == appliedRevision_) return;
   const bool first = !applied_;
   applied_ = true;

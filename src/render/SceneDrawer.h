@@ -26,6 +26,7 @@ class SceneDrawer {
   const UiFrame& ui() const { return ui_; }
   /// The player's text size for every canvas (UiLayout::setTextScale).
   void setTextScale(float k) { layout_.setTextScale(k); }
+  void setReducedMotion(bool on) { layout_.setReducedMotion(on); }
   /// Off draws every scene without its fog.
   void setFogEnabled(bool on) { fog_ = on; }
 

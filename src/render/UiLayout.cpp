@@ -78,7 +78,8 @@ void UiLayout::visit(Entity& e, const Rect& parent, Effects fx, Button* owner, U
   // In window pixels before the animators' effects.
   Rect px{rect.x * s_, rect.y * s_, rect.w * s_, rect.h * s_};
 
-  if (Animator* a = e.get<Animator>(); a && a->live()) {
+  if (Animator* a = e.get<Animator>();
+      a && a->live() && (!reducedMotion_ || a->animation == "fade")) {
     float t = static_cast<float>(now_ - a->startedAt);
     float phase = std::sin(kTwoPi * a->speed * t);
     Vec2 centre{px.x + px.w * 0.5f, px.y + px.h * 0.5f};

@@ -49,6 +49,8 @@ class UiLayout {
   /// The player's text size: every text is drawn this much larger (1 as authored), and
   /// shrinks back towards its authored size where it would not fit its rect.
   void setTextScale(float k) { textScale_ = k > 0 ? k : 1; }
+  /// The player's reduced motion: animators neither pulse, bob, spin nor slide (fades stay).
+  void setReducedMotion(bool on) { reducedMotion_ = on; }
 
  private:
   /// Pixel-space effect of animators above: p -> p * scale + shift, then alpha and turn.
@@ -64,6 +66,7 @@ class UiLayout {
 
   float s_ = 1;  ///< canvas units to window pixels
   float textScale_ = 1;
+  bool reducedMotion_ = false;
   double now_ = 0;
   Runtime* rt_ = nullptr;
   std::unordered_set<std::string> warned_;

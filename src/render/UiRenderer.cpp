@@ -58,6 +58,18 @@ bool UiRenderer::appendText(std::vector<UiVertex>& out, const UiText& t) {
   // A text the player's text size made too big for its rect comes back down until it fits,
   // never below its authored size.
   const int floorSize = static_cast<int>(std::lround(t.fitDownTo));
+  if (img && floorSize > 0 && size > floorSize && wrap > 0) {
+    // A text that is one line as authored stays one line: it shrinks rather than breaks.
+    const TextImage* authored = atlas_.find(t.text, floorSize, t.bold, 0, t.align);
+    if (authored && authored->w <= wrap) {
+      for (int tries = 0; size > floorSize && tries < 6; ++tries) {
+        const TextImage* line = atlas_.find(t.text, size, t.bold, 0, t.align);
+        if (!line || line->w <= wrap) break;
+        size = std::max(floorSize, std::min(size - 1, size * wrap / line->w));
+      }
+      img = atlas_.find(t.text, size, t.bold, wrap, t.align);
+    }
+  }
   for (int tries = 0; img && floorSize > 0 && size > floorSize && tries < 6; ++tries) {
     float k = std::min(t.rect.w / std::max(1, img->w), t.rect.h / std::max(1, img->h));
     if (k >= 1) break;

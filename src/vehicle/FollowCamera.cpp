@@ -1,9 +1,12 @@
 #include "vehicle/FollowCamera.h"
 
+#include <algorithm>
+
 #include "engine/Entity.h"
 #include "engine/Runtime.h"
 #include "vehicle/CarController.h"
 #include "vehicle/PlayerCar.h"
+#include "vehicle/VehicleLayer.h"
 
 namespace ks {
 
@@ -43,6 +46,11 @@ void FollowCamera::apply(float dt) {
   rig_.deadBand = deadBand;
   rig_.topDown = topDown;
   rig_.lookBackWhenReversing = lookBackWhenReversing;
+  if (const VehicleLayer* layer = VehicleLayer::of(runtime()); layer && layer->reducedMotion()) {
+    rig_.turnRate = std::min(turnRate, kCalmTurnRate);
+    rig_.deadBand = std::max(deadBand, kCalmDeadBand);
+    rig_.lookBackWhenReversing = false;
+  }
   Entity& t = car->entity();
   const CameraPose& p = rig_.update(t.position(), t.rotation(), dt, car->driveDirection() < 0);
   entity().setPosition(p.position);

@@ -21,6 +21,8 @@ class FollowCamera : public Script {
   float deadBand = 0;  ///< degrees the car may turn before the camera swings after it
   bool topDown = false;
   bool lookBackWhenReversing = false;
+  /// Under the player's reduced motion: the swing's rate at most, and its dead band at least.
+  static constexpr float kCalmTurnRate = 2.0f, kCalmDeadBand = 8.0f;
 
   /// Follows another car from now on (the camera jumps behind it).
   void setTarget(CarController* car);

@@ -41,6 +41,10 @@ class VehicleLayer {
   /// The keys and controls that drive from now on, and the steering's answer.
   void setBindings(const DriveBindings& b);
   const DriveBindings& bindings() const { return mixer_.bindings; }
+  /// The player's reduced camera motion: follow cameras swing after the car less eagerly,
+  /// only past a wider turn, and never round to look back while reversing.
+  void setReducedMotion(bool on) { reducedMotion_ = on; }
+  bool reducedMotion() const { return reducedMotion_; }
   /// Puts the player's car at rest at the pose of `target`; returns an error or "".
   std::string teleport(Entity& target);
 
@@ -55,6 +59,7 @@ class VehicleLayer {
   std::optional<DriveInput> held_;
   Autopilot autopilot_;
   bool autopilotActive_ = false;
+  bool reducedMotion_ = false;
 };
 
 /// The description of car `number` (1..4; the bus is 5): the vehicle layer's, or read from the

@@ -320,7 +320,10 @@ DriveBindings Options::driveBindings() const {
 }
 
 void Options::applyToDrive() const {
-  if (VehicleLayer* v = VehicleLayer::of(rt_)) v->setBindings(driveBindings());
+  if (VehicleLayer* v = VehicleLayer::of(rt_)) {
+    v->setBindings(driveBindings());
+    v->setReducedMotion(reducedMotion());
+  }
 }
 
 }  // namespace ks

@@ -20,6 +20,7 @@
 #include "StoreTestSupport.h"
 #include "engine/DataDirectory.h"
 #include "engine/PrefStore.h"
+#include "engine/PrefStoreLog.h"
 
 namespace ks {
 namespace {
@@ -340,6 +341,22 @@ INSTANTIATE_TEST_SUITE_P(
                       [](std::string& log) { flip(log, kLogHeader + 5 * kFrame + 24 + 3000); },
                       false, 6}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefStoreLogDamageCasesTest, ALogCutOffAnywhereIsNoDamage) {
+  // A crash can leave the log ending anywhere, even inside a frame: that is never damage.
+  ScratchDir dir;
+  leaveSixWritesInTheLog(dir.store());
+  const std::string log = test::readBytes(dir.store() + "-wal");
+  for (size_t size = 0; size <= log.size(); size += 61) {
+    const StoreLogCheck check = checkStoreLog(log.substr(0, size));
+    EXPECT_FALSE(check.damaged) << "cut at " << size << ": " << check.detail;
+  }
+  std::string damaged = log;
+  flip(damaged, kLogHeader + 2 * kFrame + 24 + 3000);
+  EXPECT_TRUE(checkStoreLog(damaged).damaged);
+  EXPECT_EQ(checkStoreLog(damaged).detail, "frame 3 of 6 fails its checksum");
+  EXPECT_EQ(mendStoreLog(damaged).size(), kLogHeader + 5 * kFrame) << "the damaged write alone";
+}
 
 TEST(PrefStoreLogDamageCasesTest, DamagedLogWithNowhereToKeepACopyIsLeftAsItIs) {
   ScratchDir dir;

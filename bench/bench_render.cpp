@@ -1,5 +1,7 @@
 // Drawing costs at 1280x720 in a real window (a private Xvfb with software GL when no display
-// is set): a level of 300 static pieces against a frame that only clears, in the same run.
+// is set): a level of 300 static pieces against a frame that only clears, in the same run; the
+// same level with the game's soft ground shadows, and with its geometry drawn twice (the least
+// a sun shadow map would cost).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -148,9 +150,47 @@ void levelFrame(benchmark::State& state, bool staticPieces) {
 void BM_Level300StaticPieces(benchmark::State& state) { levelFrame(state, true); }
 void BM_Level300DynamicPieces(benchmark::State& state) { levelFrame(state, false); }
 
+// The game's ground shadows: a soft-edged quad under every piece and the car, in the blended
+// pass (static under static pieces, as the level lays them).
+void addGroundShadows(DrawList& d) {
+  const size_t n = d.meshes.size();
+  for (size_t i = 1; i < n; ++i) {  // the ground itself casts none
+    const MeshItem& m = d.meshes[i];
+    auto col = [&](int c) {
+      return length(Vec3{m.model.at(0, c), m.model.at(1, c), m.model.at(2, c)});
+    };
+    MeshItem s = piece(MeshKind::Plane, {m.model.at(0, 3), 0.02f, m.model.at(2, 3)},
+                       {col(0) * 1.4f + 0.25f, 1, col(2) * 1.4f + 0.25f}, {0, 0, 0, 0.5f},
+                       TextureKind::Shadow, m.isStatic);
+    d.meshes.push_back(s);
+  }
+}
+
+void BM_Level300WithGroundShadows(benchmark::State& state) {
+  for (auto _ : state) {
+    DrawList d = buildLevel(true, 3);
+    addGroundShadows(d);
+    gRenderer->draw(d, kW, kH);
+    gWindow->swapBuffers();
+  }
+}
+
+// What a sun shadow map would add at the least: the level's geometry drawn a second time in
+// the frame (a depth pass from the sun draws every piece again, at a map larger than the window).
+void BM_Level300TwoPasses(benchmark::State& state) {
+  for (auto _ : state) {
+    DrawList d = buildLevel(true, 1);
+    gRenderer->draw(d, kW, kH);
+    gRenderer->draw(d, kW, kH);
+    gWindow->swapBuffers();
+  }
+}
+
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Level300StaticPieces)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Level300DynamicPieces)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Level300WithGroundShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Level300TwoPasses)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Prints each benchmark's time as a multiple of the clear-only frame measured in this run.
 class RatioReporter : public benchmark::ConsoleReporter {

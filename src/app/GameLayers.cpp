@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
 #include "game/GameScripts.h"
+#include "game/levels/aids/DrivingAids.h"
 #include "game/menus/OptionsScreen.h"
 #include "game/state/BuildSettings.h"
 #include "physics/PhysicsSystem.h"
@@ -31,6 +32,7 @@ GameSystems installSystems(Runtime& rt, bool withSound, bool heard) {
   s.physics = &rt.keepService(installPhysics(rt));
   s.vehicle = &rt.keepService(installVehicle(rt));  // after the physics it drives
   s.vehicles = &rt.keepService(std::make_unique<VehiclePrefabs>(rt));
+  s.aids = &rt.keepService(installDrivingAids(rt));  // on every level scene entered
   if (withSound) s.audio = &rt.keepService(installAudio(rt, rt.headless() && !heard));
   return s;
 }

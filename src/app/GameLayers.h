@@ -6,6 +6,7 @@
 namespace ks {
 
 class AudioSystem;
+class DrivingAids;
 class PhysicsSystem;
 class Runtime;
 class TypeRegistry;
@@ -26,6 +27,7 @@ struct GameSystems {
   VehicleLayer* vehicle = nullptr;
   VehiclePrefabs* vehicles = nullptr;  ///< the prefabs "vehicles/NAME" and their models
   AudioSystem* audio = nullptr;
+  DrivingAids* aids = nullptr;  ///< the driving aids added to every level
 };
 
 /// Makes the systems for `rt` and puts them in its keeping, a fresh set per runtime. Throws

@@ -192,6 +192,8 @@ ScenarioHooks GameSession::scenarioHooks() {
     keys->input.beginFrame();
     render::fillInputFrame(keys->input.state(), rt->input());
   };
+  if (AudioSystem* audio = layers_->systems.audio)
+    h.soundsStarted = [audio] { return audio->timesStarted(); };
   return h;
 }
 

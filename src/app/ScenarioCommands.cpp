@@ -273,6 +273,14 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
        "reads every option from the store again, as a start does",
        [](R& r, const L&) { Options::of(r.rt_).reload(); }},
 
+      {"sounds count",
+       {""},
+       "starts counting the sounds started from now on (`expect sounds`)",
+       [](R& r, const L&) {
+         if (!r.hooks_.soundsStarted) badLine("sounds: no sound in this build");
+         r.soundMark_ = r.hooks_.soundsStarted();
+       }},
+
       // ---- expectations ----
       {"expect active",
        {"PATH"},
@@ -471,6 +479,33 @@ const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
            if (std::fabs(seen[i] - want[i]) > 0.01)
              expectFail("colour is " + formatFloat(c.r) + " " + formatFloat(c.g) + " " +
                         formatFloat(c.b));
+       }},
+      {"expect number",
+       {"Class.field above X", "Class.field below X"},
+       "the class-level number field is above / below X",
+       [](R& r, const L& l) {
+         const GlobalInfo* g = r.rt_.types().global(l.arg(0));
+         if (!g) badLine("no class-level field '" + l.arg(0) + "'");
+         const std::string& how = l.arg(1);
+         if (how != "above" && how != "below") badLine("expect number Class.field above|below X");
+         double bound = l.number(2, "number");
+         float seen = 0;
+         std::string shown = g->get();
+         if (!parseFloatText(shown, seen)) expectFail(l.arg(0) + " is " + shown + ", no number");
+         if (how == "above" ? !(seen > bound) : !(seen < bound))
+           expectFail(l.arg(0) + " is " + shown);
+       }},
+      {"expect sounds",
+       {"CLIP above N", "CLIP below N"},
+       "the clip was started more / fewer than N times since `sounds count` (or the start)",
+       [](R& r, const L& l) {
+         if (!r.hooks_.soundsStarted) badLine("sounds: no sound in this build");
+         const std::string& how = l.arg(1);
+         if (how != "above" && how != "below") badLine("expect sounds CLIP above|below N");
+         double bound = l.number(2, "sounds");
+         long seen = r.soundsSinceMark(l.arg(0));
+         if (how == "above" ? !(double(seen) > bound) : !(double(seen) < bound))
+           expectFail("'" + l.arg(0) + "' started " + std::to_string(seen) + " times");
        }},
       {"expect near",
        {"PATH PATH METRES"},

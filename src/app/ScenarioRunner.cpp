@@ -178,6 +178,15 @@ int ScenarioRunner::runStream(std::istream& in, const std::string& name) {
   return 0;
 }
 
+long ScenarioRunner::soundsSinceMark(const std::string& clip) {
+  const auto now = hooks_.soundsStarted();
+  auto count = [&clip](const std::map<std::string, long>& m) {
+    auto it = m.find(clip);
+    return it == m.end() ? 0L : it->second;
+  };
+  return count(now) - count(soundMark_);
+}
+
 void ScenarioRunner::step() {
   rt_.frame(dt_);
   if (hooks_.afterFrame) hooks_.afterFrame();

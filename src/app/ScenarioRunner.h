@@ -2,6 +2,7 @@
 // Line-based scenarios run headless against the real game (docs/scenarios.md).
 #include <functional>
 #include <istream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct ScenarioHooks {
   std::function<std::string(const std::string& file)> screenshot;
   /// Draws a frame after each frame the runner runs (windowed runs).
   std::function<void()> afterFrame;
+  /// How many times the sound system started each clip in this run.
+  std::function<std::map<std::string, long>()> soundsStarted;
   /// Puts a left-button press (down) or release at window pixels into the window's event
   /// queue, read after the next frame (windowed runs only).
   std::function<void(float x, float y, bool down)> click;
@@ -114,8 +117,12 @@ class ScenarioRunner {
   /// The object at `path`; the expectation fails with the reason when there is none.
   Entity* entity(const std::string& path) const;
 
+  /// Starts of `clip` since `sounds count` (the start of the run until then).
+  long soundsSinceMark(const std::string& clip);
+
   Runtime& rt_;
   ScenarioHooks hooks_;
+  std::map<std::string, long> soundMark_;  // the counts at the last `sounds count`
   double dt_;
   size_t logMark_ = 0;
   /// The highest peak resident memory seen so far, in KiB (read now and then while frames run).

@@ -91,12 +91,16 @@ void AudioSystem::serve(Runtime& rt, AudioSource& source, Tracked& t) {
           backend_->stop(t.id);
         } else if (!backend_->play(t.id, r.clip, source.loop, source.volume * share(r.clip))) {
           reportUnknownClip(rt, source, r.clip);
+        } else {
+          ++started_[r.clip];
         }
         break;
       case AudioSource::Request::OneShot:
-        if (!r.clip.empty() && !backend_->playOneShot(t.id, r.clip, share(r.clip))) {
+        if (r.clip.empty()) break;
+        if (!backend_->playOneShot(t.id, r.clip, share(r.clip)))
           reportUnknownClip(rt, source, r.clip);
-        }
+        else
+          ++started_[r.clip];
         break;
       case AudioSource::Request::Stop:
         backend_->stop(t.id);

@@ -38,6 +38,8 @@ class AudioSystem : public RuntimeSystem {
   AudioBackend& backend() { return *backend_; }
   /// The backend source standing for `source`, or -1 when it has none (yet).
   int backendSource(const AudioSource& source) const;
+  /// How many times the backend has started each clip (played or as a one-shot) in this run.
+  const std::map<std::string, long>& timesStarted() const { return started_; }
 
  private:
   struct Tracked {
@@ -61,6 +63,7 @@ class AudioSystem : public RuntimeSystem {
   bool listenerPaused_ = false;
   std::map<const AudioSource*, Tracked> tracked_;
   std::set<std::string> reported_;  // "path|clip" already logged as unknown
+  std::map<std::string, long> started_;
 };
 
 /// Adds sound to `rt`: the recorder when `headless`, otherwise the mixer (or silence with one

@@ -262,6 +262,32 @@ AudioClip success(int rate) {
   return b.toClip("success", 0.75f, 0.8f, false);
 }
 
+/// One parking-sensor beep: a short, soft-edged high tone.
+AudioClip sensorBeep(int rate) {
+  SynthBuffer b(rate, 0.09);
+  b.addTone({.length = 0.08,
+             .freq = 2100,
+             .wave = Wave::Sine,
+             .amp = 0.6f,
+             .attack = 0.004,
+             .release = 0.02});
+  return b.toClip("beep", 0.6f, 0.7f, false);
+}
+
+/// The parking sensors' continuous tone, a whole number of cycles long so that it loops
+/// without a click.
+AudioClip sensorTone(int rate) {
+  constexpr double kFreq = 2100, kLength = 0.5;
+  SynthBuffer b(rate, kLength);
+  b.addTone({.length = kLength,
+             .freq = kFreq,
+             .wave = Wave::Sine,
+             .amp = 0.6f,
+             .attack = 0,
+             .release = 0});
+  return b.toClip("sensor-tone", 0.55f, 0.65f, false);
+}
+
 }  // namespace
 
 std::vector<AudioClip> synthesiseEffects(int sampleRate) {
@@ -275,6 +301,8 @@ std::vector<AudioClip> synthesiseEffects(int sampleRate) {
   clips.push_back(typing(sampleRate));
   clips.push_back(fail(sampleRate));
   clips.push_back(success(sampleRate));
+  clips.push_back(sensorBeep(sampleRate));
+  clips.push_back(sensorTone(sampleRate));
   return clips;
 }
 

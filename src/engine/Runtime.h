@@ -82,6 +82,7 @@ struct InputFrame {
   /// (engine/ControlNames.h).
   std::vector<std::string> keysHeld;
   std::vector<std::string> keysPressed;  ///< went down this frame
+  float lookX = 0, lookY = 0;            ///< a game controller's right stick, -1..1, +Y down
   bool held(const std::string& k) const;
   bool pressed(const std::string& k) const;
 };

@@ -10,6 +10,7 @@ void registerGameScripts(TypeRegistry& r) {
   registerSelectionScripts(r);
   registerAdScripts(r);
   registerCosmeticScripts(r);
+  registerAidScripts(r);
 }
 
 }  // namespace ks

@@ -14,5 +14,6 @@ void registerMenuScripts(TypeRegistry& r);
 void registerSelectionScripts(TypeRegistry& r);
 void registerAdScripts(TypeRegistry& r);
 void registerCosmeticScripts(TypeRegistry& r);
+void registerAidScripts(TypeRegistry& r);
 
 }  // namespace ks

@@ -336,6 +336,40 @@ void PhysicsWorld::setGravity(const Vec3& g) {
   }
 }
 
+namespace {
+
+/// True when the segment a-b lies wholly outside the axis-aligned box (slab test).
+bool segmentMissesBox(const btVector3& a, const btVector3& b, const btVector3& lo,
+                      const btVector3& hi) {
+  btScalar enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar d = b[i] - a[i];
+    if (std::abs(d) < 1e-9f) {
+      if (a[i] < lo[i] || a[i] > hi[i]) return true;
+      continue;
+    }
+    btScalar t0 = (lo[i] - a[i]) / d, t1 = (hi[i] - a[i]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return true;
+  }
+  return false;
+}
+
+std::optional<RayHit> closestHit(const PhysicsWorld& w, const PreciseRayCallback& cb) {
+  if (!cb.hasHit()) return std::nullopt;
+  RayHit hit;
+  hit.body = w.idOf(cb.m_collisionObject);
+  hit.owner = w.owner(hit.body);
+  hit.point = fromBt(cb.m_hitPointWorld);
+  hit.normal = fromBt(cb.m_hitNormalWorld);
+  hit.fraction = cb.m_closestHitFraction;
+  return hit;
+}
+
+}  // namespace
+
 std::optional<RayHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to,
                                             bool includeZones) const {
   btVector3 a = toBt(from), b = toBt(to);
@@ -344,14 +378,69 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to,
   cb.m_collisionFilterMask =
       includeZones ? collision::kSolidBodies | collision::kZone : collision::kSolidBodies;
   cb.cast(*world_);
-  if (!cb.hasHit()) return std::nullopt;
-  RayHit hit;
-  hit.body = idOf(cb.m_collisionObject);
-  hit.owner = owner(hit.body);
-  hit.point = fromBt(cb.m_hitPointWorld);
-  hit.normal = fromBt(cb.m_hitNormalWorld);
-  hit.fraction = cb.m_closestHitFraction;
-  return hit;
+  return closestHit(*this, cb);
+}
+
+void PhysicsWorld::raycastMany(std::span<const Segment> segments,
+                               const std::function<bool(BodyId, bool zone)>& accept,
+                               std::span<float> fractions) const {
+  std::fill(fractions.begin(), fractions.end(), 1.0f);
+  if (segments.empty() || fractions.size() < segments.size()) return;
+  btVector3 lo = toBt(segments[0].from), hi = lo;
+  for (const Segment& s : segments) {
+    lo.setMin(toBt(s.from));
+    lo.setMin(toBt(s.to));
+    hi.setMax(toBt(s.from));
+    hi.setMax(toBt(s.to));
+  }
+  // Gather once what the box touches and what counts of it.
+  struct Gather : btBroadphaseAabbCallback {
+    std::vector<const void*>& found;
+    explicit Gather(std::vector<const void*>& f) : found(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      found.push_back(proxy->m_clientObject);
+      return true;
+    }
+  };
+  queryFound_.clear();
+  queryKept_.clear();
+  Gather gather(queryFound_);
+  world_->getBroadphase()->aabbTest(lo, hi, gather);
+  for (const void* found : queryFound_) {
+    auto* o = static_cast<const btCollisionObject*>(found);
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    if (!p || !(p->m_collisionFilterGroup & (collision::kSolidBodies | collision::kZone))) continue;
+    BodyId id = idOf(o);
+    if (accept(id, type(id) == BodyType::Zone)) queryKept_.push_back(o);
+  }
+  if (queryKept_.empty()) return;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const btVector3 a = toBt(segments[i].from), b = toBt(segments[i].to);
+    PreciseRayCallback cb(a, b);
+    cb.m_collisionFilterGroup = collision::kQuery;
+    cb.m_collisionFilterMask = collision::kSolidBodies | collision::kZone;
+    for (const void* kept : queryKept_) {
+      auto* o = static_cast<const btCollisionObject*>(kept);
+      // Most segments pass most candidates by: their boxes settle that before any shape test.
+      const btBroadphaseProxy* p = o->getBroadphaseHandle();
+      if (segmentMissesBox(a, b, p->m_aabbMin, p->m_aabbMax)) continue;
+      cb.testObject(o);
+    }
+    if (cb.hasHit()) fractions[i] = cb.m_closestHitFraction;
+  }
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(
+    const Vec3& from, const Vec3& to, const std::function<bool(BodyId, bool zone)>& accept) const {
+  PreciseRayCallback cb(toBt(from), toBt(to));
+  cb.m_collisionFilterGroup = collision::kQuery;
+  cb.m_collisionFilterMask = collision::kSolidBodies | collision::kZone;
+  cb.accept = [this, &accept](const btCollisionObject* o) {
+    BodyId id = idOf(o);
+    return accept(id, type(id) == BodyType::Zone);
+  };
+  cb.cast(*world_);
+  return closestHit(*this, cb);
 }
 
 }  // namespace ks

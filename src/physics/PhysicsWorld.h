@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/Math.h"
@@ -96,6 +98,22 @@ class PhysicsWorld {
 
   /// Closest solid body hit by the segment, optionally counting zones as well.
   std::optional<RayHit> raycast(const Vec3& from, const Vec3& to, bool includeZones = false) const;
+  /// Closest body or zone hit by the segment among those `accept` takes (a sensor that looks
+  /// past its own car and counts only some zones); `accept` sees each candidate's handle and
+  /// whether it is a zone.
+  std::optional<RayHit> raycast(const Vec3& from, const Vec3& to,
+                                const std::function<bool(BodyId, bool zone)>& accept) const;
+  /// A segment of raycastMany().
+  struct Segment {
+    Vec3 from, to;
+  };
+  /// Many segments at once against what `accept` takes: one broadphase query over the box that
+  /// holds them all gathers the candidates, then each segment is tested against those alone.
+  /// `fractions` gets, per segment, the closest hit's fraction along it (1 for no hit). Much
+  /// cheaper than a raycast() per segment when the segments lie close together (a car's sensors).
+  void raycastMany(std::span<const Segment> segments,
+                   const std::function<bool(BodyId, bool zone)>& accept,
+                   std::span<float> fractions) const;
 
   /// For the vehicle layer: the Bullet world and a body's Bullet object (null if invalid).
   btDiscreteDynamicsWorld& bullet() { return *world_; }
@@ -138,6 +156,7 @@ class PhysicsWorld {
   };
   std::vector<ContactInfo> contactInfo_;
   std::vector<PhysicsEvent> events_;
+  mutable std::vector<const void*> queryFound_, queryKept_;  // raycastMany's scratch
 };
 
 }  // namespace ks

@@ -74,6 +74,7 @@ bool PreciseRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
   auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   if (o == skip_) return false;
   if (solidOnly && !o->hasContactResponse()) return false;
+  if (accept && !accept(o)) return false;
   return ClosestRayResultCallback::needsCollision(proxy);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include <functional>
+
 namespace ks {
 
 /// Closest-hit ray query that computes hits on boxes exactly. Bullet casts rays at convex
@@ -18,11 +20,15 @@ class PreciseRayCallback : public btCollisionWorld::ClosestRayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override;
 
+  /// Tests the ray against one object (the objects a caller gathered itself).
+  void testObject(const btCollisionObject* o);
+
   /// Also skip bodies without contact response (trigger zones) even if the mask lets them in.
   bool solidOnly = false;
+  /// When set, only objects it accepts are tested.
+  std::function<bool(const btCollisionObject*)> accept;
 
  private:
-  void testObject(const btCollisionObject* o);
   void testShape(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t);
   const btCollisionObject* skip_;
 };

@@ -11,6 +11,7 @@ bool textureHasAlpha(TextureKind kind) {
     case TextureKind::Glow:
     case TextureKind::Ring:
     case TextureKind::Dashes:
+    case TextureKind::Shadow:
       return true;
     default:
       return false;

@@ -40,6 +40,7 @@ enum class TextureKind : uint8_t {
   Ring,      ///< white ring, alpha
   Windows,   ///< building facade with a grid of windows
   Dashes,    ///< a dashed centre line on transparent, alpha
+  Shadow,    ///< a soft-edged rounded rectangle, solid in the middle (ground shadows), alpha
   Count
 };
 

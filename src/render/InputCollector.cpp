@@ -259,6 +259,12 @@ void InputCollector::handle(const SDL_Event& e) {
           setAxisHeld(PadAxisDirection::StickUp, v < -0.5f);
           setAxisHeld(PadAxisDirection::StickDown, v > 0.5f);
           break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          s.gamepad.rightX = applyDeadZone(v);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          s.gamepad.rightY = applyDeadZone(v);
+          break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
           s.gamepad.leftTrigger = std::max(0.0f, v);
           setAxisHeld(PadAxisDirection::LeftTrigger, v > 0.5f);

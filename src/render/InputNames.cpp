@@ -77,6 +77,8 @@ void fillInputFrame(const InputState& in, InputFrame& out) {
     if (g.axisHeld[i]) out.keysHeld.push_back(padAxisName(static_cast<PadAxisDirection>(i)));
     if (g.axisPressed[i]) out.keysPressed.push_back(padAxisName(static_cast<PadAxisDirection>(i)));
   }
+  out.lookX = g.rightX;
+  out.lookY = g.rightY;
 }
 
 }  // namespace ks::render

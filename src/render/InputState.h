@@ -124,6 +124,7 @@ struct GamepadState {
   bool connected = false;
   float leftX = 0, leftY = 0;        ///< -1..1 after the dead zone; +X right, +Y down
   float rawLeftX = 0, rawLeftY = 0;  ///< the same before the dead zone (the drive has its own)
+  float rightX = 0, rightY = 0;      ///< the right stick after the dead zone, likewise
   float leftTrigger = 0, rightTrigger = 0;  ///< 0..1
   std::array<bool, kPadButtonCount> held{};
   std::array<bool, kPadButtonCount> pressed{};

@@ -35,6 +35,7 @@ bool textureKindFromName(std::string_view name, TextureKind& out) {
       {"brick", TextureKind::Brick},     {"target", TextureKind::Target},
       {"glow", TextureKind::Glow},       {"ring", TextureKind::Ring},
       {"windows", TextureKind::Windows}, {"dashes", TextureKind::Dashes},
+      {"shadow", TextureKind::Shadow},
   };
   return lookup(kTable, name, out);
 }

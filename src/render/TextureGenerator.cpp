@@ -75,6 +75,14 @@ Rgba pixel(TextureKind kind, int x, int y) {
       bool on = u < e || u > 1 - e || v < e || v > 1 - e;
       return {1, 1, 1, on ? 1.0f : 0.0f};
     }
+    case TextureKind::Shadow: {
+      // A rounded square (a superellipse), solid to 55 % of the way out, then fading smoothly.
+      float x4 = std::pow(std::fabs(u - 0.5f) * 2, 4.0f),
+            y4 = std::pow(std::fabs(v - 0.5f) * 2, 4.0f);
+      float r = std::pow(x4 + y4, 0.25f);
+      float t = std::clamp((1 - r) / 0.45f, 0.0f, 1.0f);
+      return {1, 1, 1, t * t * (3 - 2 * t)};
+    }
     case TextureKind::Dashes: {
       bool on = std::fabs(u - 0.5f) < 0.06f && v > 0.2f && v < 0.8f;
       return {1, 1, 1, on ? 1.0f : 0.0f};

@@ -19,9 +19,9 @@ const std::vector<std::string>& meshNames() {
 }
 
 const std::vector<std::string>& textureNames() {
-  static const std::vector<std::string> names = {"none",  "asphalt", "stripes",  "grass", "checker",
-                                                 "lines", "arrow",   "concrete", "brick", "target",
-                                                 "glow",  "ring",    "windows",  "dashes"};
+  static const std::vector<std::string> names = {
+      "none",  "asphalt", "stripes", "grass", "checker", "lines",  "arrow", "concrete",
+      "brick", "target",  "glow",    "ring",  "windows", "dashes", "shadow"};
   return names;
 }
 

@@ -82,6 +82,9 @@ inline constexpr TextKey kControl{"Control", "", "the main menu's layout choice,
 inline constexpr IntKeyFamily kLevelDone{"lvl", "level completion (ParkingFlow)"};
 /// "car" + N reads 1 once showroom car N + 1 is bought.
 inline constexpr IntKeyFamily kCarOwned{"car", "showroom purchases"};
+/// "cameraView" + M: the camera-set view chosen in mode M (1..3 the parking modes, 4 the
+/// missions, 5 the bus level): 0 the level's own camera, 1 the cockpit, 2 the replay camera.
+inline constexpr IntKeyFamily kCameraView{"cameraView", "the camera set (CameraSet)"};
 /// "Mode2L" + N reads 1 once mission level N is completed (the level grids' third unlock pass).
 inline constexpr IntKeyFamily kMode2Level{"Mode2L", "mission completion (GamePlay)"};
 

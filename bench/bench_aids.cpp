@@ -1,0 +1,182 @@
+// What the driving aids cost a level frame, headless, against the physics step measured in the
+// same run on the same scene: the parking sensors' corner rays (the whole sensor script, with
+// its HUD), and every aid's frame call together (sensors, guide lines while reversing, the
+// bay glow and edge arrow, the camera set and the moving ground shadows). Mode 1, level 4: a
+// car reversing slowly beside the parked cars, so the rays have things to hit.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "CpuTimes.h"
+#include "app/GameLayers.h"
+#include "engine/Runtime.h"
+#include "game/levels/aids/CameraSet.h"
+#include "game/levels/aids/GroundShadows.h"
+#include "game/levels/aids/GuideLines.h"
+#include "game/levels/aids/SensorDisplay.h"
+#include "game/levels/aids/TargetCue.h"
+#include "game/levels/parking/GamePlay1.h"
+#include "game/menus/MainMenu.h"
+#include "physics/PhysicsSystem.h"
+#include "vehicle/CarController.h"
+#include "vehicle/ParkingSensors.h"
+#include "vehicle/VehicleLayer.h"
+
+namespace {
+
+using namespace ks;
+
+constexpr double kStep = Clock::kPhysicsStep;
+constexpr int kResetEvery = 40;
+constexpr int kNearFrames = 150;  // backing up this long brings the tail near the parked cars
+
+struct AidsRig {
+  std::unique_ptr<Runtime> rt;
+  GameSystems systems;
+  CarController* car = nullptr;
+  Entity* start = nullptr;
+
+  int reverseFrames;
+  /// `reverseFrames` of backing up after each restart: 120 keep the car moving between
+  /// restarts; 150 put its tail within a couple of metres of the parked cars.
+  explicit AidsRig(int reverseFrames = 120) : reverseFrames(reverseFrames) {
+    RuntimeOptions o;
+    o.assetDir = KERBSIDE_ASSET_DIR;
+    rt = std::make_unique<Runtime>(std::move(o));
+    rt->log().setEcho(false);
+    loadGameData(*rt);
+    registerAllTypes(rt->types());
+    systems = installSystems(*rt, false);
+    rt->prefs().setInt("Tutorial1", 1);
+    MainMenu::levelNo2 = 4;
+    if (!rt->enterSceneNow("ParkingMode1")) {
+      std::fprintf(stderr, "bench_aids: the level scene did not load\n");
+      std::exit(1);
+    }
+    rt->frame(kStep);
+    auto* flow = rt->findComponent<GamePlay1>();
+    car = flow->carController.get();
+    start = flow->Check3.get();
+    restart();
+  }
+  /// Back beside the parked cars, reversing with the wheel turned towards the bay.
+  void restart() {
+    car->place(start->position(), start->rotation());
+    systems.vehicle->holdInput(DriveInput{0, 0, 0, 0});
+    for (int i = 0; i < 5; ++i) rt->frame(kStep);
+    systems.vehicle->holdInput(DriveInput{0, 1, 1, 0});
+    for (int i = 0; i < reverseFrames; ++i) rt->frame(kStep);
+  }
+  template <class T>
+  T& script() {
+    T* s = rt->findComponent<T>();
+    if (!s) {
+      std::fprintf(stderr, "bench_aids: the level has no aid script\n");
+      std::exit(1);
+    }
+    return *s;
+  }
+};
+
+void BM_AidsPhysicsStep(benchmark::State& state) {
+  AidsRig rig;
+  int n = 0;
+  for (auto _ : state) {
+    rig.systems.physics->physicsStep(*rig.rt, kStep);
+    if (++n % kResetEvery == 0) {
+      state.PauseTiming();
+      rig.restart();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["speed_kmh"] = rig.car->signedSpeed();
+  if (rig.car->frozen() || !rig.car->model()->controllable())
+    state.SkipWithError("the car stopped being driven while measuring");
+}
+
+void BM_AidsSensors(benchmark::State& state) {
+  AidsRig rig(kNearFrames);
+  SensorDisplay& sensors = rig.script<SensorDisplay>();
+  for (auto _ : state) sensors.onFrame();
+  state.counters["nearest_m"] = SensorDisplay::nearest;
+  if (SensorDisplay::nearest >= 2.0f)
+    state.SkipWithError("the sensors saw nothing: the rays were not tested against obstacles");
+}
+
+// One reading of the four corners by itself (the sensor script takes one every 0.1 s).
+void BM_AidsSensorReading(benchmark::State& state) {
+  AidsRig rig(kNearFrames);
+  PhysicsSystem& physics = *rig.systems.physics;
+  ParkingSensors sensors;
+  float nearest = 0;
+  for (auto _ : state) {
+    SensorReadings r = sensors.read(physics.world(), *rig.car->model(), [&](BodyId b, bool zone) {
+      Entity* e = physics.entityOf(b);
+      return e && (!zone || e->tag() == "Failed");
+    });
+    nearest = r.nearest();
+    benchmark::DoNotOptimize(nearest);
+  }
+  state.counters["nearest_m"] = nearest;
+}
+
+void BM_AidsAllFrameCalls(benchmark::State& state) {
+  AidsRig rig(kNearFrames);
+  SensorDisplay& sensors = rig.script<SensorDisplay>();
+  GuideLines& lines = rig.script<GuideLines>();
+  TargetCue& cue = rig.script<TargetCue>();
+  CameraSet& cameras = rig.script<CameraSet>();
+  GroundShadows& shadows = rig.script<GroundShadows>();
+  for (auto _ : state) {
+    sensors.onFrame();
+    lines.onFrame();
+    cue.onFrame();
+    cameras.onFrame();
+    shadows.onFrame();
+  }
+  if (!GuideLines::shown) state.SkipWithError("the car was not reversing: no guide lines laid");
+}
+
+BENCHMARK(BM_AidsPhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_AidsSensors)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_AidsSensorReading)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+template <class T>
+void BM_AidOne(benchmark::State& state) {
+  AidsRig rig(kNearFrames);
+  T& s = rig.script<T>();
+  for (auto _ : state) s.onFrame();
+}
+BENCHMARK(BM_AidOne<GuideLines>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AidOne<TargetCue>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AidOne<CameraSet>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AidOne<GroundShadows>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AidsAllFrameCalls)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+class RatioReporter : public bench::CpuTimeReporter {
+ public:
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    double step = cpu("BM_AidsPhysicsStep");
+    double sensors = cpu("BM_AidsSensors");
+    double all = cpu("BM_AidsAllFrameCalls");
+    if (step <= 0) return;
+    if (sensors > 0)
+      std::printf("\nParking sensors: %.2f us, %.2f%% of the physics step (cpu, same run)\n",
+                  sensors, 100.0 * sensors / step);
+    if (all > 0)
+      std::printf("Every aid's frame call: %.2f us, %.2f%% of the physics step\n", all,
+                  100.0 * all / step);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

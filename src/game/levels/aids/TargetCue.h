@@ -1,0 +1,44 @@
+#pragma once
+// Where to go next: a soft pulsing glow over the target bay, and a small arrow at the edge of
+// the screen pointing to the next checkpoint (or the bay, or the finish) while it is out of view.
+#include <utility>
+#include <vector>
+
+#include "engine/ClassBuilder.h"
+#include "engine/Script.h"
+
+namespace ks {
+
+class Image;
+class ParkingBay;
+
+class TargetCue : public Script {
+ public:
+  /// The edge arrow is up (the target is out of view).
+  static inline bool arrowShown = false;
+
+  void onCreate() override;
+  void onFrame() override;
+
+  /// The object the player heads for now, or nullptr.
+  Entity* target() const;
+
+  static void describe(ClassBuilder<TargetCue>& c);
+
+ private:
+  void glow();
+  void point(Entity* goal);
+  void findGoals();
+  ParkingBay* liveBay() const;
+  Ref<Entity> glow_;
+  Ref<Entity> arrow_;
+  // The level's goals, looked up once: its checkpoints by number, mission gates in scene
+  // order, the bays and the finish.
+  bool found_ = false;
+  std::vector<std::pair<int, Ref<Entity>>> checkpoints_;
+  std::vector<Ref<Entity>> gates_;
+  std::vector<Ref<ParkingBay>> bays_;
+  Ref<Entity> finish_;
+};
+
+}  // namespace ks

@@ -1,0 +1,96 @@
+#include "vehicle/ParkingSensors.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Math.h"
+#include "physics/PhysicsWorld.h"
+#include "vehicle/CarModel.h"
+
+namespace ks {
+
+float SensorReadings::front() const { return std::min(gap[0], gap[1]); }
+float SensorReadings::rear() const { return std::min(gap[2], gap[3]); }
+float SensorReadings::nearest() const { return std::min(front(), rear()); }
+
+SensorReadings ParkingSensors::read(const PhysicsWorld& world, const CarModel& car,
+                                    const Obstacle& counts) const {
+  const CarHandling& h = car.handling();
+  const Vec3 origin = car.position();
+  const Quat turn = car.rotation();
+  const BodyId own = car.body();
+  // Rays start a little inside the body, so a thing touching the bumper still reads near 0.
+  constexpr float kInset = 0.1f;
+  const float halfW = 0.5f * h.width() - kInset, halfL = 0.5f * h.length() - kInset;
+  const float y = h.bodyBottom + 0.5f * h.bodySize.y;
+  // Negative angles look in across the bumper, so a post in front of the middle is seen too.
+  static constexpr float kFanDeg[kRaysPerCorner] = {-30, 0, 20, 40, 60, 80};
+  struct Fan {
+    float sin[kRaysPerCorner], cos[kRaysPerCorner], inside[kRaysPerCorner];
+  };
+  static const Fan fan = [] {
+    Fan f{};
+    for (int i = 0; i < kRaysPerCorner; ++i) {
+      const float a = kFanDeg[i] * kDegToRad;
+      f.sin[i] = std::sin(a);
+      f.cos[i] = std::cos(a);
+      // How far the ray runs inside the body before it leaves it through the corner's faces.
+      f.inside[i] =
+          std::min(kInset / std::max(f.cos[i], 1e-3f), kFanDeg[i] > 0 ? kInset / f.sin[i] : 1e9f);
+    }
+    return f;
+  }();
+  auto accept = [&](BodyId b, bool zone) { return b != own && counts(b, zone); };
+
+  // Every corner's fan goes in one query: the candidates near the car are gathered once.
+  struct Ray {
+    int corner;
+    float inside, reach;
+  };
+  std::array<Ray, 4 * kRaysPerCorner> rays{};
+  std::array<PhysicsWorld::Segment, 4 * kRaysPerCorner> segments{};
+  size_t n = 0;
+  for (int c = 0; c < 4; ++c) {
+    const float side = (c % 2 == 0) ? -1.0f : 1.0f;  // left corners at -X
+    const float along = c < 2 ? 1.0f : -1.0f;
+    const Vec3 from = origin + turn.rotate({side * halfW, y, along * halfL});
+    for (int k = 0; k < kRaysPerCorner; ++k) {
+      const Vec3 dir = turn.rotate({side * fan.sin[k], 0, along * fan.cos[k]});
+      const float inside = fan.inside[k];
+      const float reach = inside + range;
+      rays[n] = {c, inside, reach};
+      segments[n++] = {from, from + dir * reach};
+    }
+  }
+  std::array<float, 4 * kRaysPerCorner> fractions{};
+  world.raycastMany(segments, accept, fractions);
+  SensorReadings out;
+  out.range = range;
+  out.gap.fill(range);
+  for (size_t i = 0; i < segments.size(); ++i) {
+    if (fractions[i] >= 1) continue;
+    float& gap = out.gap[size_t(rays[i].corner)];
+    gap = std::min(gap, std::max(0.0f, fractions[i] * rays[i].reach - rays[i].inside));
+  }
+  return out;
+}
+
+float SensorBeeps::interval(float gap) const {
+  if (!(gap < quiet)) return -1;
+  if (gap < solid) return 0;
+  const float t = (gap - solid) / std::max(quiet - solid, 1e-3f);  // 0 near .. 1 far
+  return fastest + (slowest - fastest) * t;
+}
+
+bool BeepClock::advance(float dt, float interval) {
+  if (interval <= 0) {
+    wait_ = 0;  // silence or a continuous tone: the first beep after it comes at once
+    return false;
+  }
+  wait_ = std::min(wait_, interval) - dt;
+  if (wait_ > 0) return false;
+  wait_ = interval;
+  return true;
+}
+
+}  // namespace ks

@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -67,6 +69,7 @@ bool GameSession::openWindowed(const std::string& dir, std::string& error) {
     videoReady.wait();
     if (ready)
       sound = makeAudio(false, [&](std::string_view line) { soundLines.emplace_back(line); });
+    SDL_TLSCleanup();  // SDL frees what it keeps per thread only for threads it made itself
   });
   bool windowOk = window_->openWindow(cl_, windowError_);
   videoUp.set_value();

@@ -351,6 +351,15 @@ void Runtime::runCalls(CallList& list, void (Script::*call)()) {
   }
 }
 
+const std::vector<Component*>& Runtime::classList(const void* tag,
+                                                  const std::type_info& type) const {
+  auto it = byClassTag_.find(tag);
+  if (it != byClassTag_.end()) return *it->second;
+  const std::vector<Component*>& list = byClass_[std::type_index(type)];
+  byClassTag_.emplace(tag, &list);
+  return list;
+}
+
 void Runtime::compactScripts() {
   if (componentsDirty_) {
     for (auto& [type, list] : byClass_) {

@@ -168,9 +168,8 @@ class Runtime {
   /// scene); entries may be nullptr for components released this frame.
   template <class T>
   const std::vector<Component*>& componentsOf() const {
-    static const std::vector<Component*> none;
-    auto it = byClass_.find(std::type_index(typeid(T)));
-    return it == byClass_.end() ? none : it->second;
+    static char tag;  // one per class: its list is found by this address, not the type's name
+    return classList(&tag, typeid(T));
   }
   /// Calls `fn` for every component of class `T`, live or not.
   template <class T, class Fn>
@@ -258,6 +257,7 @@ class Runtime {
   void releaseDestroyed();
   std::unique_ptr<Scene> buildScene(int index);
   void compactScripts();
+  const std::vector<Component*>& classList(const void* tag, const std::type_info& type) const;
   /// Scripts with a frame or physics-step call of their own that are started and live, in
   /// creation order: the loops of the frame visit these only. A loop running over a list
   /// sees the changes its calls make as a walk over every script would: a script listed
@@ -293,7 +293,9 @@ class Runtime {
   std::uint64_t scriptsMade_ = 0;              // orders the scripts by creation
   CallList frameCalls_, stepCalls_;
   // Components by exact class, in creation order; nullptr once released.
-  std::unordered_map<std::type_index, std::vector<Component*>> byClass_;
+  // (Its lists stay where they are once made: componentsOf keeps their addresses.)
+  mutable std::unordered_map<std::type_index, std::vector<Component*>> byClass_;
+  mutable std::unordered_map<const void*, const std::vector<Component*>*> byClassTag_;
   std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> startQueue_;
   std::vector<std::pair<Entity*, std::shared_ptr<LifeToken>>> destroyQueue_;
   std::vector<RuntimeSystem*> systems_;

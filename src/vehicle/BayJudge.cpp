@@ -37,8 +37,9 @@ BayVerdict judgeBay(const BayShape& bay, const Vec3& position, const Quat& rotat
   out.inside = true;
   Vec3 across = carRot.right() * (0.5f * h.wheelWidth);
   Vec3 along = carRot.forward() * h.wheelRadius;
+  const std::array<Vec3, CarModel::kWheels> wheels = car.wheelPositions();
   for (int i = 0; i < CarModel::kWheels && out.inside; ++i) {
-    Vec3 c = car.wheelPose(i).position;
+    Vec3 c = wheels[static_cast<std::size_t>(i)];
     for (float a : {-1.0f, 1.0f})
       for (float b : {-1.0f, 1.0f}) {
         Vec3 p = toBay.rotate(c + across * a + along * b - position);
@@ -55,7 +56,7 @@ BayVerdict judgeBay(const BayShape& bay, const Vec3& position, const Quat& rotat
 
   // The footprint's centre is the middle of the four wheels.
   Vec3 mid{};
-  for (int i = 0; i < CarModel::kWheels; ++i) mid = mid + car.wheelPose(i).position;
+  for (const Vec3& w : wheels) mid = mid + w;
   Vec3 offset = toBay.rotate(mid * (1.0f / CarModel::kWheels) - position);
   Vec2 slack{0.5f * (bay.width - h.width()), 0.5f * (bay.length - h.length())};
   out.accuracy = stopAccuracy(offset, slack, offAbs, bay.headingTolerance);

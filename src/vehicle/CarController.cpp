@@ -29,6 +29,9 @@ void CarController::describe(ClassBuilder<CarController>& c) {
 }
 
 void CarController::onCreate() {
+  rigid_ = entity().get<RigidBody>();
+  for (auto& c : entity().components())
+    if (auto* a = dynamic_cast<AudioSource*>(c.get())) sounds_.push_back(a);
   PhysicsSystem* physics = PhysicsSystem::of(runtime());
   if (!physics || model_) return;
   world_ = physics->sharedWorld();
@@ -59,7 +62,8 @@ float CarController::brakeInput() const { return model_ ? model_->brakeInput() :
 int CarController::driveDirection() const { return model_ ? model_->driveDirection() : 1; }
 
 bool CarController::frozen() const {
-  if (RigidBody* rb = entity().get<RigidBody>(); rb && rb->kinematic) return true;
+  const RigidBody* rb = created ? rigid_ : entity().get<RigidBody>();
+  if (rb && rb->kinematic) return true;
   return model_ && model_->frozen();
 }
 
@@ -93,9 +97,8 @@ void CarController::onPhysicsStep() {
   model_->setEngineRunning(engineRunning);
   model_->setSpeedLimits(speedLimitKmh, reverseLimitKmh);
   writeWheels();
-  for (auto& c : entity().components()) {
-    auto* a = dynamic_cast<AudioSource*>(c.get());
-    if (!a || a->clip != "engine") continue;
+  for (AudioSource* a : sounds_) {
+    if (a->clip != "engine") continue;
     float throttle = std::max(model_->input().throttle, model_->input().brake);
     a->rev = std::clamp(0.75f * model_->engineRevs() + 0.25f * throttle, 0.0f, 1.0f);
   }

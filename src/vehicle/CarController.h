@@ -9,7 +9,9 @@
 
 namespace ks {
 
+class AudioSource;
 class PhysicsWorld;
+class RigidBody;
 
 /// The car on a scene object: builds the object's moving body as a CarModel of the car
 /// number's handling, hands it to the physics system, and each step turns the child objects
@@ -63,6 +65,9 @@ class CarController : public Script {
   DriveInput spareInput_;
   std::array<Ref<Entity>, CarModel::kWheels> wheels_{};
   std::array<Quat, CarModel::kWheels> wheelBase_{};
+  // The object's own components, found once: they live exactly as long as this one.
+  RigidBody* rigid_ = nullptr;
+  std::vector<AudioSource*> sounds_;
 };
 
 }  // namespace ks

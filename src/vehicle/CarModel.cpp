@@ -231,6 +231,20 @@ WheelPose CarModel::wheelLocalPose(int index) const {
   return p;
 }
 
+std::array<Vec3, CarModel::kWheels> CarModel::wheelPositions() const {
+  std::array<Vec3, kWheels> out;
+  const Vec3 at = position();
+  const Quat q = rotation();
+  for (int i = 0; i < kWheels; ++i) {
+    const btWheelInfo& w = vehicle_->getWheelInfo(i);
+    btVector3 c =
+        w.m_chassisConnectionPointCS + w.m_wheelDirectionCS * w.m_raycastInfo.m_suspensionLength;
+    out[static_cast<std::size_t>(i)] =
+        at + q.rotate(fromBt(c) + Vec3{0, handling_.centerOfMassHeight, 0});
+  }
+  return out;
+}
+
 WheelPose CarModel::wheelPose(int index) const {
   WheelPose p = wheelLocalPose(index);
   Quat q = rotation();

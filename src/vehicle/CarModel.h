@@ -90,6 +90,8 @@ class CarModel {
 
   static constexpr int kWheels = 4;  ///< Front left, front right, rear left, rear right.
   WheelPose wheelPose(int index) const;
+  /// The four wheels' centres in the world, as wheelPose(i).position gives them.
+  std::array<Vec3, kWheels> wheelPositions() const;
   /// Wheel pose relative to the car's origin (for wheels drawn as child objects).
   WheelPose wheelLocalPose(int index) const;
 

@@ -215,5 +215,18 @@ TEST(CarModel, WheelsOnTheirCornersAndTheCarBodyIsAZoneTarget) {
   EXPECT_GT(w.car->position().z, 12.0f);
 }
 
+TEST(CarModel, WheelPositionsAreTheCentresOfTheWheelPoses) {
+  CarWorld w;
+  w.car->place({3, 0, -2}, Quat::euler(0, 35, 0));
+  w.drive({0.5f, 0, 0.7f, 0}, 1);  // turning, suspension working
+  std::array<Vec3, CarModel::kWheels> at = w.car->wheelPositions();
+  for (int i = 0; i < CarModel::kWheels; ++i) {
+    Vec3 p = w.car->wheelPose(i).position;
+    EXPECT_EQ(at[static_cast<std::size_t>(i)].x, p.x) << i;
+    EXPECT_EQ(at[static_cast<std::size_t>(i)].y, p.y) << i;
+    EXPECT_EQ(at[static_cast<std::size_t>(i)].z, p.z) << i;
+  }
+}
+
 }  // namespace
 }  // namespace ks

@@ -280,12 +280,14 @@ std::vector<std::string> Options::controlsOf(DriveAction a) const {
 }
 
 bool Options::pressed(DriveAction a) const {
+  if (rt_.input().keysPressed.empty()) return false;  // the usual frame: no lookups
   for (const std::string& c : controlsOf(a))
     if (rt_.input().pressed(c)) return true;
   return false;
 }
 
 bool Options::held(DriveAction a) const {
+  if (rt_.input().keysHeld.empty()) return false;
   for (const std::string& c : controlsOf(a))
     if (rt_.input().held(c)) return true;
   return false;

@@ -397,6 +397,23 @@ def cars():
     return out
 
 
+def edge_walls(half=130.0, centre_z=20.0, height=1.2, thick=1.0):
+    """A low wall round the grass: a car driven off every route stops at it instead of driving
+    off the world's edge and falling for ever."""
+    sides = [("North", 0, centre_z + half, 2 * half + thick, thick),
+             ("South", 0, centre_z - half, 2 * half + thick, thick),
+             ("East", half, centre_z, thick, 2 * half + thick),
+             ("West", -half, centre_z, thick, 2 * half + thick)]
+    return {"name": "EdgeWalls", "children": [
+        {"name": name, "position": [x, 0, z], "components": [
+            {"type": "Collider", "shape": "box", "size": [sx, height, sz], "center": [0, height / 2, 0]}],
+         "children": [
+             {"name": "Mesh", "position": [0, height / 2, 0], "scale": [sx, height, sz], "components": [
+                 {"type": "MeshRenderer", "mesh": "box", "texture": "concrete", "color": [0.78, 0.78, 0.76, 1],
+                  "static": True}]}]}
+        for name, x, z, sx, sz in sides]}
+
+
 def scene():
     gp = {
         "type": "GamePlay1",
@@ -431,6 +448,7 @@ def scene():
              {"name": "Grass", "position": [0, 0.095, 0], "scale": [260, 1, 260], "components": [
                  {"type": "MeshRenderer", "mesh": "plane", "texture": "grass", "color": [0.45, 0.68, 0.35, 1],
                   "textureScale": [50, 50], "static": True}]}]},
+        edge_walls(),
         {"name": "Cars", "children": cars()},
         ghost(CAR_MODELS),
         brake_lights([f"/Cars/Car{n}" for n in range(1, 5)],

@@ -116,7 +116,10 @@ bool GameSession::setUp(const std::string& dir, bool withSound, std::string& err
     return false;
   }
   // --no-ads or the player's "NoAds" = 1 leave the ad manager out of every scene.
-  setAdsEnabled(*rt_, !cl.noAds && keys::kNoAds.read(rt_->prefs()) != 1);
+  if (cl.noAds)
+    refuseAdsForRun(*rt_);
+  else
+    setAdsEnabled(*rt_, keys::kNoAds.read(rt_->prefs()) != 1);
   registerAllTypes(rt_->types());
   layers_ = std::make_unique<Layers>();
   try {

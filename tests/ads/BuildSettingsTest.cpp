@@ -139,6 +139,16 @@ TEST_F(BuildSettingsFileTest, LoadingKeepsTheAdsSwitchAndReplacesTheValues) {
       << "another runtime has settings of its own";
 }
 
+// The options screen's ads switch turned the ads back on in a run started with --no-ads.
+TEST_F(BuildSettingsFileTest, ARunWithoutAdsKeepsThemOffWhateverThePlayerSwitches) {
+  std::ofstream(dir / "settings.json") << validSettings().dump();
+  auto rt = runtimeOn(dir.string());
+  refuseAdsForRun(*rt);
+  loadBuildSettings(*rt);
+  setAdsEnabled(*rt, true);
+  EXPECT_FALSE(buildSettings(*rt).adsEnabled);
+}
+
 TEST_F(BuildSettingsFileTest, TheGamesOwnSettingsFileIsValid) {
   auto rt = runtimeOn(KERBSIDE_ASSET_DIR);
   loadBuildSettings(*rt);

@@ -86,9 +86,11 @@ void loadBuildSettings(Runtime& rt) {
   if (!in) throw std::runtime_error(path + ": build settings file cannot be read");
   std::stringstream ss;
   ss << in.rdbuf();
-  bool ads = buildSettings(rt).adsEnabled;
+  const BuildSettings& before = buildSettings(rt);
+  bool ads = before.adsEnabled, refused = before.adsRefusedForRun;
   BuildSettings s = parseBuildSettings(ss.str(), path);
   s.adsEnabled = ads;
+  s.adsRefusedForRun = refused;
   useBuildSettings(rt, std::move(s));
 }
 
@@ -98,7 +100,14 @@ void useBuildSettings(Runtime& rt, BuildSettings s) {
 
 void setAdsEnabled(Runtime& rt, bool on) {
   BuildSettings s = buildSettings(rt);
-  s.adsEnabled = on;
+  s.adsEnabled = on && !s.adsRefusedForRun;
+  useBuildSettings(rt, std::move(s));
+}
+
+void refuseAdsForRun(Runtime& rt) {
+  BuildSettings s = buildSettings(rt);
+  s.adsEnabled = false;
+  s.adsRefusedForRun = true;
   useBuildSettings(rt, std::move(s));
 }
 

@@ -18,6 +18,8 @@ struct BuildSettings {
   std::string adUnitInterstitial;
   /// Off with --no-ads or the player's "NoAds" = 1: the ad manager then removes itself.
   bool adsEnabled = true;
+  /// --no-ads: the ads stay off for the whole run, whatever the options screen switches.
+  bool adsRefusedForRun = false;
 
   /// This game's own store page: prefix + application id.
   std::string ownStorePage() const { return storeAppPrefix + applicationId; }
@@ -33,7 +35,10 @@ void loadBuildSettings(Runtime& rt);
 BuildSettings parseBuildSettings(const std::string& text, const std::string& source);
 /// Replaces the settings `rt` uses (tests).
 void useBuildSettings(Runtime& rt, BuildSettings s);
-/// Switches the ad manager on or off for the rest of the run (the --no-ads switch).
+/// Switches the ad manager on or off for the rest of the run (the player's switch); never on
+/// in a run started with --no-ads.
 void setAdsEnabled(Runtime& rt, bool on);
+/// The --no-ads switch: ads off, and kept off for the rest of the run.
+void refuseAdsForRun(Runtime& rt);
 
 }  // namespace ks

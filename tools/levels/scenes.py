@@ -49,6 +49,11 @@ def _remove(objects, path):
     holder[:] = [o for o in holder if o.get("name") != name]
 
 
+def _edge_walls(ms, objects, half, centre_z):
+    """The low wall round the grass, moved with the ground it rings."""
+    _find(objects, "/EdgeWalls").update(ms.edge_walls(half=half, centre_z=centre_z))
+
+
 def _retarget(scene, controller, offer_script):
     def fix(o):
         for b in o.get("onPress", []) if o.get("type") == "Button" else []:
@@ -149,6 +154,8 @@ def mode2_scene():
     ground["position"] = [0, -0.1, 60]
     ground["components"][0]["size"] = [320, 0.2, 320]
     _find(objs, "/Ground/Asphalt")["scale"] = [140, 1, 200]
+    _find(objs, "/Ground/Grass")["scale"] = [320, 1, 320]  # the grass as wide as the ground
+    _edge_walls(ms, objs, 160, 60)
     _find(objs, "/Levels").update(_levels(2, 11, 10))
     # Stunts need run-ups: no car-park speed limit here, each car keeps its own top speed.
     for i in range(1, 5):
@@ -176,6 +183,7 @@ def mode3_scene():
     _set_text(objs, "/Canvas/HUD/Hint", "Find the blue bay in the crowded car park; touch nothing")
     ground = _find(objs, "/Ground")
     ground["position"] = [0, -0.1, 30]
+    _edge_walls(ms, objs, 130, 30)
     scene["sky"] = "night"
     scene["fog"] = {"color": [0.1, 0.12, 0.2, 1], "start": 50, "end": 200}
     return scene

@@ -23,6 +23,8 @@ const char* usageText() {
          "  --no-ads               leave the ad manager out\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           fullscreen window\n"
+         "  --render-scale S       draw the 3D scene at S (0.25 to 1) of the window's size and\n"
+         "                         stretch it over the window; the menus stay sharp (default 1)\n"
          "  --assets DIR           the game's data (default: $KERBSIDE_ASSETS, else assets/ "
          "beside\n"
          "                         the binary, else share/kerbside/assets under its prefix)\n"
@@ -101,6 +103,13 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
       if (!(v = need(i, "--seed")) || !number(v, d, "--seed", 4294967295.0, true)) return {};
       c.seed = unsigned(d);
       c.seedGiven = true;
+    } else if (a == "--render-scale") {
+      if (!(v = need(i, "--render-scale")) || !number(v, d, "--render-scale", 1, false)) return {};
+      if (d < 0.25) {
+        error = std::string("--render-scale: '") + v + "' is not a number from 0.25 to 1";
+        return {};
+      }
+      c.renderScale = static_cast<float>(d);
     } else if (a == "--size") {
       if (!(v = need(i, "--size"))) return {};
       int w = 0, h = 0;

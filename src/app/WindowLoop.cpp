@@ -30,11 +30,15 @@ bool WindowSession::openWindow(const CommandLine& cl, std::string& error) {
   fullscreen_ = cl.fullscreen;
   sizeFromCommandLine_ = cl.sizeGiven;
   o.vsync = true;
+  renderScale_ = cl.renderScale;
   return window_.open(o, &error);
 }
 
 bool WindowSession::startDrawing(std::string& error) {
-  if (renderer_.init(&error)) return true;
+  if (renderer_.init(&error)) {
+    renderer_.setRenderScale(renderScale_);
+    return true;
+  }
   error = "drawing could not start: " + error;
   window_.close();
   return false;

@@ -53,6 +53,8 @@ class WindowSession {
   double frameCap() const { return frameCap_; }
 
   render::Window& window() { return window_; }
+  /// Its settings (the render scale) apply from the next frame drawn.
+  render::Renderer& renderer() { return renderer_; }
   const render::RenderStats& stats() const { return renderer_.stats(); }
 
  private:
@@ -63,6 +65,7 @@ class WindowSession {
   render::SceneDrawer drawer_;
   render::UiInput ui_;
   render::DrawList list_;
+  float renderScale_ = 1;  ///< the command line's, set once the renderer is up
   bool pointerVisible_ = true, pointerLocked_ = false;
   bool warned_ = false;
   bool sizeFromCommandLine_ = false;

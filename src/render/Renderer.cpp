@@ -1,5 +1,8 @@
 #include "render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "render/CameraMatrices.h"
 #include "render/FlareLayout.h"
 #include "render/Gl.h"
@@ -11,7 +14,49 @@
 namespace ks::render {
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+Renderer::~Renderer() { dropSceneTarget(); }
+
+void Renderer::setRenderScale(float scale) {
+  renderScale_ = std::isnan(scale) ? 1.0f : std::clamp(scale, kMinRenderScale, 1.0f);
+}
+
+void Renderer::dropSceneTarget() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  sceneW_ = sceneH_ = 0;
+}
+
+bool Renderer::sceneTarget(int w, int h) {
+  if (sceneTargetFailed_) return false;
+  if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
+  dropSceneTarget();
+  glGenTextures(1, &sceneColor_);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    dropSceneTarget();
+    sceneTargetFailed_ = true;  // asked once: the driver will not change its mind
+    return false;
+  }
+  sceneW_ = w;
+  sceneH_ = h;
+  return true;
+}
 
 void Renderer::setModels(const ModelLibrary* models) {
   if (scene_) scene_->setModels(models);
@@ -38,9 +83,31 @@ void Renderer::clearOnly(const Color& c, int w, int h) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::draw(const DrawList& list, int w, int h) {
-  if (!ready_ || w <= 0 || h <= 0) return;
-  clearOnly({0, 0, 0, 1}, w, h);
+void Renderer::draw(const DrawList& list, int windowW, int windowH) {
+  if (!ready_ || windowW <= 0 || windowH <= 0) return;
+  clearOnly({0, 0, 0, 1}, windowW, windowH);
+  // Nothing drawn before an opaque quad over the whole window shows: not the 3D scene (its
+  // cameras are left out) and not the UI before it.
+  if (size_t first = UiRenderer::lastCovering(list.ui, windowW, windowH); first < list.ui.size()) {
+    ui_->draw(list.ui, windowW, windowH, stats_, first);
+    return;
+  }
+  // Below full scale the cameras draw into the smaller offscreen image; w x h is what they
+  // draw into either way.
+  int w = windowW, h = windowH;
+  bool offscreen = false;
+  if (renderScale_ < 1 && !list.cameras.empty()) {
+    int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * renderScale_)));
+    int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * renderScale_)));
+    if (sceneTarget(sw, sh)) {
+      offscreen = true;
+      w = sw;
+      h = sh;
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+      glViewport(0, 0, w, h);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+  }
   textures_->bind(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -80,8 +147,14 @@ void Renderer::draw(const DrawList& list, int w, int h) {
     }
     glDisable(GL_SCISSOR_TEST);
   }
-  glViewport(0, 0, w, h);
-  ui_->draw(list.ui, w, h, stats_);
+  if (offscreen) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glViewport(0, 0, windowW, windowH);
+  ui_->draw(list.ui, windowW, windowH, stats_);
 }
 
 std::vector<uint8_t> Renderer::readPixels(int w, int h) const {

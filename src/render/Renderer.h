@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/DrawList.h"
+#include "render/Gl.h"
 #include "render/RenderStats.h"
 
 namespace ks::render {
@@ -36,13 +37,30 @@ class Renderer {
   /// Problems found while drawing that deserve one log line (a missing font); empty if none.
   std::string warnings() const;
 
+  /// The share of the window's size the 3D scene is drawn at, for slow GPUs: below 1 the
+  /// cameras draw into an offscreen image that much smaller, stretched over the window; the UI
+  /// is always drawn at the window's size. Kept within kMinRenderScale..1 (not a number: 1);
+  /// takes effect from the next frame.
+  void setRenderScale(float scale);
+  float renderScale() const { return renderScale_; }
+  static constexpr float kMinRenderScale = 0.25f;
+
  private:
+  /// Makes the offscreen scene image w x h (kept while the size stays); false when the driver
+  /// refuses it (the scene is then drawn straight into the window).
+  bool sceneTarget(int w, int h);
+  void dropSceneTarget();
+
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<SkyRenderer> sky_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<TextureArray> textures_;
   RenderStats stats_;
   bool ready_ = false;
+  float renderScale_ = 1;
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
+  bool sceneTargetFailed_ = false;
 };
 
 }  // namespace ks::render

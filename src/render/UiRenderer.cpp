@@ -127,20 +127,41 @@ void UiRenderer::add(Variant v, size_t before) {
     runs_.push_back({v, before, added});
 }
 
+namespace {
+
+bool solidOpaque(const UiQuad& q) {
+  return q.texture == TextureKind::None && q.cornerRadius <= 0 && q.color.a >= 1;
+}
+
+}  // namespace
+
+size_t UiRenderer::lastCovering(const std::vector<UiItem>& items, int windowW, int windowH) {
+  for (size_t i = items.size(); i-- > 0;) {
+    if (items[i].kind != UiKind::Quad) continue;
+    const UiQuad& q = items[i].quad;
+    if (solidOpaque(q) && q.rotation == 0 && q.fill >= 1 && q.rect.x <= 0 && q.rect.y <= 0 &&
+        q.rect.x + q.rect.w >= static_cast<float>(windowW) &&
+        q.rect.y + q.rect.h >= static_cast<float>(windowH))
+      return i;
+  }
+  return items.size();
+}
+
 void UiRenderer::draw(const std::vector<UiItem>& items, int windowW, int windowH,
-                      RenderStats& stats) {
+                      RenderStats& stats, size_t first) {
   // A full atlas is emptied and the frame's texts laid out again, once.
   for (int attempt = 0; attempt < 2; ++attempt) {
     vertices_.clear();
     runs_.clear();
     bool overflow = false;
-    for (const UiItem& item : items) {
+    for (size_t i = first; i < items.size(); ++i) {
+      const UiItem& item = items[i];
       size_t before = vertices_.size();
       if (item.kind == UiKind::Quad) {
         const UiQuad& q = item.quad;
         appendUiQuad(vertices_, q);
         add({q.texture == TextureKind::None ? shaders::UiFill::Solid : shaders::UiFill::Textured,
-             q.cornerRadius > 0},
+             q.cornerRadius > 0, solidOpaque(q)},
             before);
       } else {
         if (!appendText(vertices_, item.text)) overflow = true;
@@ -182,7 +203,12 @@ void UiRenderer::submit(int windowW, int windowH, bool additive, RenderStats& st
   const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  bool blending = true;
   for (const Run& r : runs_) {
+    if (!additive && r.variant.opaque == blending) {
+      blending = !r.variant.opaque;
+      blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    }
     GlProgram& p = program(r.variant);
     p.use();
     glUniform2f(p.uniform("uScreen"), static_cast<float>(windowW), static_cast<float>(windowH));

@@ -22,8 +22,12 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   bool init(std::string* error);
-  /// The UI over the whole window, in item order.
-  void draw(const std::vector<UiItem>& items, int windowW, int windowH, RenderStats& stats);
+  /// The UI over the whole window, in item order, from item `first` on.
+  void draw(const std::vector<UiItem>& items, int windowW, int windowH, RenderStats& stats,
+            size_t first = 0);
+  /// The last item that hides everything drawn before it (an opaque, square-cornered, solid
+  /// quad over the whole window), or items.size() when there is none.
+  static size_t lastCovering(const std::vector<UiItem>& items, int windowW, int windowH);
   /// Additive sprites over the whole window (lens flares).
   void drawAdditive(const std::vector<UiQuad>& sprites, int windowW, int windowH,
                     RenderStats& stats);
@@ -35,10 +39,12 @@ class UiRenderer {
  private:
   // A text drawn as the start of its layoutText, laid out as the whole.
   bool appendRevealedText(std::vector<UiVertex>& out, const UiText& t, int size, int wrap);
-  /// Shader variant: what is sampled, and whether corners are rounded.
+  /// Shader variant: what is sampled, and whether corners are rounded; opaque ones (solid,
+  /// square-cornered, alpha 1) replace what is under them without blending.
   struct Variant {
     shaders::UiFill fill;
     bool rounded;
+    bool opaque = false;
     bool operator==(const Variant&) const = default;
   };
   /// Consecutive vertices drawn with one variant.

@@ -125,6 +125,8 @@ TEST(ExitStatus, NumbersOutOfRangeAreRefusedWithTheirRange) {
       {"scenario that is not there", "--headless --scenario /nonexistent/x.scn", "x.scn"},
       {"assets that hold no game", "--headless --assets /nonexistent/kerbside --frames 1",
        "/nonexistent/kerbside"},
+      {"render scale too small", "--render-scale 0.1", "--render-scale: '0.1' is not a number"},
+      {"render scale above one", "--render-scale 1.5", "--render-scale: '1.5' is not a number"},
       {"scenario frames beyond any run", scn("frames.scn", "frames 1e300"), "frames: '1e300'"},
       {"scenario seed below zero", scn("seed.scn", "seed -1"), "seed: '-1'"},
       {"scenario time scale infinite", scn("inf.scn", "timescale inf"), "timescale: 'inf'"},

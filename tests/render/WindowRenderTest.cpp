@@ -2,9 +2,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "render/CameraMatrices.h"
 #include "render/PngFile.h"
@@ -277,6 +279,50 @@ TEST_F(WindowRenderTest, SecondCameraDrawsIntoItsViewport) {
   EXPECT_LT(in.g, 5);
   EXPECT_GT(in.b, 250);
   EXPECT_FALSE(out.r > 250 && out.g < 5) << "outside the viewport the main camera shows";
+}
+
+TEST_F(WindowRenderTest, RenderScaleStretchesTheSceneAndLeavesTheUiSharp) {
+  // The scene: a box seen head-on, a second camera's viewport in the top right corner. The
+  // UI: a one-pixel-wide line, which an image of half the size could not hold.
+  DrawList d = baseScene();
+  d.meshes.push_back(item(MeshKind::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1}));
+  Camera mini = mainCamera();
+  mini.viewport = {0.75f, 0.0f, 0.25f, 0.25f};
+  mini.clear = CameraClear::SolidColor;
+  mini.clearColor = {1, 0, 1, 1};
+  mini.rotation = lookRotation({0, 1, 0});
+  d.cameras.push_back(mini);
+  UiQuad line;
+  line.rect = {101, 300, 1, 40};
+  line.color = {0, 1, 0, 1};
+  d.ui.push_back(line);
+  auto full = frame(d);
+  renderer_->setRenderScale(0.5f);
+  auto half = frame(d);
+  renderer_->setRenderScale(1);
+
+  int x, y;
+  toPixel(d.cameras[0], {0, 1, 0}, x, y);
+  EXPECT_GT(at(half, x, y).r, 150) << "the box is where it is at full scale";
+  EXPECT_LT(at(half, x, y).g, 60);
+  Rgb corner = at(half, kW - 10, 10), below = at(half, kW - 10, kH / 4 + 10);
+  EXPECT_TRUE(corner.r > 240 && corner.g < 15 && corner.b > 240) << "viewports scale along";
+  EXPECT_FALSE(below.r > 240 && below.g < 15);
+  for (const auto* px : {&full, &half}) {
+    EXPECT_GT(at(*px, 101, 320).g, 250) << "the UI line is drawn at the window's pixels";
+    EXPECT_LT(at(*px, 100, 320).g, at(*px, 101, 320).g - 100);
+    EXPECT_LT(at(*px, 102, 320).g, at(*px, 101, 320).g - 100);
+  }
+
+  // Out of range asks are kept within bounds; not a number means full scale.
+  for (auto [ask, kept] : {std::pair{0.1f, Renderer::kMinRenderScale},
+                           {2.0f, 1.0f},
+                           {std::nanf(""), 1.0f},
+                           {0.75f, 0.75f}}) {
+    renderer_->setRenderScale(ask);
+    EXPECT_FLOAT_EQ(renderer_->renderScale(), kept) << ask;
+  }
+  renderer_->setRenderScale(1);
 }
 
 TEST_F(WindowRenderTest, FogTurnsDistantThingsToFogColour) {

@@ -89,7 +89,8 @@ std::set<std::string> filesOf(const std::string& scene) {
       if (j.is_object()) {
         if (auto it = j.find("prefab"); it != j.end() && it->is_string()) {
           std::string p = it->get<std::string>() + ".json";
-          if (files.insert(p).second) todo.push_back(p);
+          if (fs::exists(fs::path(KERBSIDE_ASSET_DIR) / p) && files.insert(p).second)
+            todo.push_back(p);
         }
         for (auto& [k, v] : j.items()) walk(v);
       } else if (j.is_array()) {
@@ -98,6 +99,9 @@ std::set<std::string> filesOf(const std::string& scene) {
     };
     walk(nlohmann::json::parse(readText(fs::path(KERBSIDE_ASSET_DIR) / f)));
   }
+  // Prefabs the game makes in code (a vehicle, the options panel) are not files.
+  std::erase_if(files,
+                [](const std::string& f) { return !fs::exists(fs::path(KERBSIDE_ASSET_DIR) / f); });
   return files;
 }
 

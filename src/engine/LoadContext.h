@@ -30,10 +30,10 @@ class LoadContext {
   void resolveLater(const std::string& field, const std::string& path, Resolver apply);
 
   // Used by the scene builder.
-  void enter(Entity* object, std::string file, std::string includedBy = "") {
+  void enter(Entity* object, const std::string& file, const std::string& includedBy = "") {
     current_ = object;
-    file_ = std::move(file);
-    includedBy_ = std::move(includedBy);
+    if (file_ != file) file_ = file;
+    if (includedBy_ != includedBy) includedBy_ = includedBy;
   }
   Entity* current() const { return current_; }
   const std::string& file() const { return file_; }

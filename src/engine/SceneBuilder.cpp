@@ -103,26 +103,35 @@ void markComponent(Json& c, const Origin& o, const std::string& path, const std:
   }
 }
 
-/// Checks the shape of an object's tree (components and children) and marks each object and
-/// component not marked yet with its origin and the chain of prefabs it came through.
-void adopt(Json& obj, const Origin& from, const Json& chain, const std::string& path, int depth) {
-  const Origin o = originOf(obj, from);
+/// Checks the shape of an object's tree (components and children) as read from one file.
+void checkShape(const Json& obj, const Origin& o, const std::string& path, int depth) {
   if (depth > kMaxDepth) fail(o, path, "children", "objects nested too deeply");
-  if (!obj.contains(kFileKey)) {
-    obj[kFileKey] = o.file;
-    obj[kViaKey] = o.includedBy;
-    obj[kChainKey] = chain;
-  }
   if (auto c = obj.find("components"); c != obj.end()) {
     if (!c->is_array()) fail(o, path, "components", "expected an array");
-    for (auto& comp : *c) markComponent(comp, o, path, "components");
+    for (auto& comp : *c)
+      if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string())
+        fail(o, path, "components", "every component needs a \"type\"");
   }
   if (auto c = obj.find("children"); c != obj.end()) {
     if (!c->is_array()) fail(o, path, "children", "expected an array");
     for (auto& ch : *c) {
       if (!ch.is_object()) fail(o, path, "children", "every object is a JSON object");
-      adopt(ch, o, chain, path + "/" + textAt(ch, "name", "?"), depth + 1);
+      checkShape(ch, o, path + "/" + textAt(ch, "name", "?"), depth + 1);
     }
+  }
+}
+
+/// Checks the shape of an object's tree and marks the object, when not marked yet, with its
+/// origin and the chain of prefabs it came through. What is inside it carries no marks: it
+/// came from the same file, and the builder hands the object's origin and chain down to it.
+void adopt(Json& obj, const Origin& from, const Json& chain, const std::string& path, int depth,
+           bool checked = false) {
+  const Origin o = originOf(obj, from);
+  if (!checked) checkShape(obj, o, path, depth);
+  if (!obj.contains(kFileKey)) {
+    obj[kFileKey] = o.file;
+    obj[kViaKey] = o.includedBy;
+    obj[kChainKey] = chain;
   }
 }
 
@@ -162,34 +171,51 @@ bool readNumber(const Json& j, float& out) {
 namespace {
 
 /// Parses one file's text; `o` and `path` name it in errors.
-Json parseJson(std::istream& in, const Origin& o, const std::string& path) {
-  Json j;
+Json parseJson(const std::string& text, const Origin& o, const std::string& path) {
+  // The parser itself does not recurse, but copying and walking the result do: the nesting is
+  // counted first, in one pass over the text (brackets inside strings do not count).
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) fail(o, path, "", "values nested too deeply");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
   try {
-    // The parser itself does not recurse, but copying and walking the result do.
-    j = Json::parse(in, [&](int depth, Json::parse_event_t, Json&) {
-      if (depth > kMaxJsonDepth) fail(o, path, "", "values nested too deeply");
-      return true;
-    });
-  } catch (const LoadError&) {
-    throw;
+    return Json::parse(text);
   } catch (const std::exception& e) {
     fail(o, path, "", std::string("not valid JSON: ") + e.what());
   }
-  return j;
 }
 
 }  // namespace
 
 Json SceneBuilder::readJson(const std::string& file, const Origin& o,
                             const std::string& path) const {
-  std::ifstream in(!file.empty() && file[0] == '/' ? file : assetDir_ + "/" + file);
+  std::ifstream in(!file.empty() && file[0] == '/' ? file : assetDir_ + "/" + file,
+                   std::ios::binary);
   if (!in) fail(o, path, "", "cannot read the file");
-  return parseJson(in, o, path);
+  std::string text;
+  in.seekg(0, std::ios::end);
+  if (auto size = in.tellg(); size > 0) text.reserve(static_cast<size_t>(size));
+  in.seekg(0, std::ios::beg);
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) fail(o, path, "", "cannot read the file");
+  return parseJson(text, o, path);
 }
 
 std::unique_ptr<Scene> SceneBuilder::buildText(const std::string& text, const std::string& file) {
-  std::istringstream in(text);
-  return build(parseJson(in, Origin{file, ""}, ""), file);
+  return build(parseJson(text, Origin{file, ""}, ""), file);
 }
 
 std::unique_ptr<Scene> SceneBuilder::buildFile(const std::string& file) {
@@ -238,7 +264,9 @@ std::unique_ptr<Scene> SceneBuilder::build(const Json& root, const std::string& 
     fail(o, "", "objects", "expected an array of objects");
 
   LoadContext ctx;
-  for (auto& obj : root["objects"]) scene->roots.push_back(buildObject(obj, o, ctx, nullptr, 0));
+  static const Json kNoChain = Json::array();
+  for (auto& obj : root["objects"])
+    scene->roots.push_back(buildObject(obj, o, kNoChain, ctx, nullptr, 0));
   Scene* s = scene.get();
   ctx.resolveAll([s](const std::string& p) { return s->find(p); });
   ctx.throwIfFailed();
@@ -266,13 +294,18 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
 
   // Some prefabs are made by code (a vehicle from its description and model), not read.
   const Runtime::PrefabMaker* make = rt_.prefabMaker(name);
-  Json p = make ? (*make)(name) : prefabFile(pfile, name, o, po, path);
-  if (!p.is_object()) fail(po, path, "", "a prefab file holds one object");
-  checkRaw(p, po, path);
+  Json p;
+  if (make) {
+    p = (*make)(name);
+    if (!p.is_object()) fail(po, path, "", "a prefab file holds one object");
+    checkRaw(p, po, path);
+  } else {
+    p = prefabFile(pfile, name, o, po, path);  // checked as read
+  }
   if (p.contains("prefab"))
     p = expandPrefab(p, po, inner, path);
   else
-    adopt(p, po, inner, path, 0);
+    adopt(p, po, inner, path, 0, !make);
 
   // The instance's own keys go on top; what it adds keeps its own origin.
   const Json mark = o.mark();
@@ -281,7 +314,8 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
     if (k == "children" || k == "components") {
       if (!v.is_array()) fail(o, path, k, "expected an array");
       Json& to = p[k];
-      for (auto x : v) {
+      for (const Json& added : v) {
+        Json x = added;
         if (k == "children") {
           if (!x.is_object()) fail(o, path, k, "every object is a JSON object");
           adopt(x, o, chain, path + "/" + textAt(x, "name", "?"), 1);
@@ -332,28 +366,38 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
 const Json& SceneBuilder::prefabFile(const std::string& pfile, const std::string& name,
                                      const Origin& o, const Origin& po,
                                      const std::string& path) const {
-  // Read and parsed once per build, however many instances use it; each instance copies it.
+  // Read, parsed and checked once per build, however many instances use it; each instance
+  // copies it.
   if (auto it = prefabs_.find(pfile); it != prefabs_.end()) return it->second;
   std::ifstream probe(assetDir_ + "/" + pfile);
   if (!probe) fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
-  return prefabs_.emplace(pfile, readJson(pfile, po, path)).first->second;
+  Json p = readJson(pfile, po, path);
+  if (!p.is_object()) fail(po, path, "", "a prefab file holds one object");
+  checkRaw(p, po, path);
+  if (!p.contains("prefab")) checkShape(p, po, path, 0);
+  return prefabs_.emplace(pfile, std::move(p)).first->second;
 }
 
 std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin& from,
-                                                  LoadContext& ctx, Entity* parent, int depth) {
+                                                  const Json& fromChain, LoadContext& ctx,
+                                                  Entity* parent, int depth) {
   std::string parentPath = parent ? parent->path() : "";
   if (!jin.is_object()) fail(from, parentPath, "children", "every object is a JSON object");
   Origin own = originOf(jin, from);
   if (depth > kMaxDepth) fail(own, parentPath, "children", "objects nested too deeply");
+  // The prefab files an object came through: its mark, or what it is inside of.
+  auto chainOf = [](const Json& j, const Json& fallback) -> const Json& {
+    auto c = j.find(kChainKey);
+    return c != j.end() ? *c : fallback;
+  };
+  const Json* chain = &chainOf(jin, fromChain);
   Json expanded;
   const Json* jp = &jin;
   if (jin.contains("prefab")) {
-    static const Json kNoChain = Json::array();
-    auto c = jin.find(kChainKey);
-    expanded = expandPrefab(jin, own, c != jin.end() ? *c : kNoChain,
-                            parentPath + "/" + textAt(jin, "name", "?"));
+    expanded = expandPrefab(jin, own, *chain, parentPath + "/" + textAt(jin, "name", "?"));
     jp = &expanded;
     own = originOf(expanded, own);
+    chain = &chainOf(expanded, *chain);
   } else if (jin.contains("set")) {
     fail(own, parentPath + "/" + textAt(jin, "name", "?"), "set", "only a prefab instance has set");
   }
@@ -411,42 +455,49 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
   }
   if (j.contains("children")) {
     if (!j["children"].is_array()) fail(at("children"), path, "children", "expected an array");
-    for (auto& c : j["children"]) buildObject(c, own, ctx, ep, depth + 1);
+    for (auto& c : j["children"]) buildObject(c, own, *chain, ctx, ep, depth + 1);
   }
   if (parent) return nullptr;
   return e;
 }
 
 void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx) {
-  std::string path = e.path();
   if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-    fail(own, path, "components", "every component needs a \"type\"");
-  std::string typeName = c["type"].get<std::string>();
+    fail(own, e.path(), "components", "every component needs a \"type\"");
+  const std::string& typeName = c["type"].get_ref<const std::string&>();
   const ComponentType* type = rt_.types().find(typeName);
-  if (!type) fail(own, path, "type", "unknown component type '" + typeName + "'");
+  if (!type) fail(own, e.path(), "type", "unknown component type '" + typeName + "'");
   auto comp = type->create();
   Component& ref = *comp;
   e.addComponent(std::move(comp), *type);
+  auto sets = c.find(kSetKey);
+  Origin changed;
   for (auto& [k, v] : c.items()) {
     if (k == "type" || internalKey(k)) continue;
-    const Origin o = fieldOrigin(c, k, own);
+    const Origin* field = &own;
+    if (sets != c.end())
+      if (auto f = sets->find(k); f != sets->end()) {
+        changed = {(*f)[0].get<std::string>(), (*f)[1].get<std::string>()};
+        field = &changed;
+      }
+    const Origin& o = *field;
     ctx.enter(&e, o.file, o.includedBy);
     if (k == "enabled") {
-      if (!v.is_boolean()) fail(o, path, typeName + ".enabled", "expected true or false");
+      if (!v.is_boolean()) fail(o, e.path(), typeName + ".enabled", "expected true or false");
       ref.setEnabled(v.get<bool>());
       continue;
     }
     const FieldInfo* f = type->field(k);
-    if (!f) fail(o, path, typeName + "." + k, "unknown field of " + typeName);
+    if (!f) fail(o, e.path(), typeName + "." + k, "unknown field of " + typeName);
     if (v.is_null()) {
-      if (f->required) fail(o, path, typeName + "." + k, "a required reference is missing");
+      if (f->required) fail(o, e.path(), typeName + "." + k, "a required reference is missing");
       continue;
     }
     f->load(ref, v, ctx);
   }
   for (auto& f : type->fields)
     if (f.required && !c.contains(f.name))
-      fail(own, path, typeName + "." + f.name, "a required reference is missing");
+      fail(own, e.path(), typeName + "." + f.name, "a required reference is missing");
   if (!ctx.errors().empty()) throw ctx.errors().front();
 }
 

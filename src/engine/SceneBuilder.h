@@ -27,8 +27,9 @@ class SceneBuilder {
   struct Origin;
 
  private:
-  std::unique_ptr<Entity> buildObject(const Json& j, const Origin& from, LoadContext& ctx,
-                                      Entity* parent, int depth);
+  /// `fromChain` lists the prefab files what holds the object came through.
+  std::unique_ptr<Entity> buildObject(const Json& j, const Origin& from, const Json& fromChain,
+                                      LoadContext& ctx, Entity* parent, int depth);
   void buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx);
   /// Reads and checks a file; `o` names it in errors (with who included it).
   Json readJson(const std::string& file, const Origin& o, const std::string& path) const;

@@ -363,6 +363,25 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
   return p;
 }
 
+const Json* SceneBuilder::plainPrefab(const Json& j, const Origin& o, const Json& chain,
+                                      const std::string& path, Json& inner) const {
+  if (j.contains("set") || j.contains("children") || j.contains("components")) return nullptr;
+  const Json& ask = j["prefab"];
+  if (!ask.is_string()) return nullptr;  // expandPrefab reports it
+  const std::string& name = ask.get_ref<const std::string&>();
+  if (!safeAssetName(name) || rt_.prefabMaker(name)) return nullptr;
+  std::string pfile = name + ".json";
+  for (auto& c : chain)
+    if (c.get_ref<const std::string&>() == pfile) return nullptr;
+  if (chain.size() >= size_t(kMaxDepth)) return nullptr;
+  const Origin po{pfile, o.file + " at '" + path + "'"};
+  const Json& p = prefabFile(pfile, name, o, po, path);
+  if (p.contains("prefab")) return nullptr;
+  inner = chain;
+  inner.push_back(pfile);
+  return &p;
+}
+
 const Json& SceneBuilder::prefabFile(const std::string& pfile, const std::string& name,
                                      const Origin& o, const Origin& po,
                                      const std::string& path) const {
@@ -391,24 +410,50 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
     return c != j.end() ? *c : fallback;
   };
   const Json* chain = &chainOf(jin, fromChain);
-  Json expanded;
+  Json expanded, innerChain;
   const Json* jp = &jin;
+  // An instance that only names, places or hides its prefab is built straight from the prefab
+  // as read, its own fields over the prefab's, without a copy of the prefab.
+  const Json* over = nullptr;
+  Origin overOrigin;
   if (jin.contains("prefab")) {
-    expanded = expandPrefab(jin, own, *chain, parentPath + "/" + textAt(jin, "name", "?"));
-    jp = &expanded;
-    own = originOf(expanded, own);
-    chain = &chainOf(expanded, *chain);
+    std::string at = parentPath + "/" + textAt(jin, "name", "?");
+    if (const Json* base = plainPrefab(jin, own, *chain, at, innerChain)) {
+      over = &jin;
+      overOrigin = own;
+      jp = base;
+      own = {innerChain.back().get<std::string>(), own.file + " at '" + at + "'"};
+      chain = &innerChain;
+    } else {
+      expanded = expandPrefab(jin, own, *chain, at);
+      jp = &expanded;
+      own = originOf(expanded, own);
+      chain = &chainOf(expanded, *chain);
+    }
   } else if (jin.contains("set")) {
     fail(own, parentPath + "/" + textAt(jin, "name", "?"), "set", "only a prefab instance has set");
   }
   const Json& j = *jp;
-  auto at = [&](const std::string& k) { return fieldOrigin(j, k, own); };
-  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+  auto has = [&](const char* k) -> const Json* {
+    if (over)
+      if (auto it = over->find(k); it != over->end()) return &*it;
+    auto it = j.find(k);
+    return it != j.end() ? &*it : nullptr;
+  };
+  auto at = [&](const std::string& k) {
+    return over && over->contains(k) ? overOrigin : fieldOrigin(j, k, own);
+  };
+  const Json* nameValue = has("name");
+  if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty())
     fail(at("name"), parentPath + "/?", "name", "every object needs a name");
-  std::string name = j["name"].get<std::string>();
+  const std::string& name = nameValue->get_ref<const std::string&>();
   std::string path = parentPath + "/" + name;
   for (auto& [k, v] : j.items())
     if (!internalKey(k) && !kObjectKeys.count(k)) fail(at(k), path, k, "unknown object field");
+  if (over)
+    for (auto& [k, v] : over->items())
+      if (!internalKey(k) && !kObjectKeys.count(k))
+        fail(overOrigin, path, k, "unknown object field");
 
   auto e = std::make_unique<Entity>(rt_, name);
   Entity* ep = e.get();
@@ -418,44 +463,43 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
   }
   LoadContext tmp;
   std::string err;
-  if (j.contains("tag")) {
-    if (!j["tag"].is_string()) fail(at("tag"), path, "tag", "expected a text");
-    ep->setTag(j["tag"].get<std::string>());
+  if (const Json* v = has("tag")) {
+    if (!v->is_string()) fail(at("tag"), path, "tag", "expected a text");
+    ep->setTag(v->get<std::string>());
   }
-  if (j.contains("active")) {
-    if (!j["active"].is_boolean()) fail(at("active"), path, "active", "expected true or false");
-    if (!j["active"].get<bool>()) ep->setActive(false);
+  if (const Json* v = has("active")) {
+    if (!v->is_boolean()) fail(at("active"), path, "active", "expected true or false");
+    if (!v->get<bool>()) ep->setActive(false);
   }
-  if (j.contains("position")) {
+  if (const Json* v = has("position")) {
     Vec3 p;
-    if (!FieldCodec<Vec3>::read(p, j["position"], tmp, "position", err))
+    if (!FieldCodec<Vec3>::read(p, *v, tmp, "position", err))
       fail(at("position"), path, "position", err);
     ep->setLocalPosition(p);
   }
-  if (j.contains("rotation")) {
+  if (const Json* v = has("rotation")) {
     Quat q;
-    if (!FieldCodec<Quat>::read(q, j["rotation"], tmp, "rotation", err))
+    if (!FieldCodec<Quat>::read(q, *v, tmp, "rotation", err))
       fail(at("rotation"), path, "rotation", err);
     ep->setLocalRotation(q);
   }
-  if (j.contains("scale")) {
+  if (const Json* v = has("scale")) {
     Vec3 sc;
     float s = 0;
-    if (readNumber(j["scale"], s)) {
+    if (readNumber(*v, s)) {
       sc = {s, s, s};
-    } else if (!FieldCodec<Vec3>::read(sc, j["scale"], tmp, "scale", err)) {
+    } else if (!FieldCodec<Vec3>::read(sc, *v, tmp, "scale", err)) {
       fail(at("scale"), path, "scale", err);
     }
     ep->setLocalScale(sc);
   }
-  if (j.contains("components")) {
-    if (!j["components"].is_array())
-      fail(at("components"), path, "components", "expected an array");
-    for (auto& c : j["components"]) buildComponent(*ep, c, originOf(c, own), ctx);
+  if (auto c = j.find("components"); c != j.end()) {
+    if (!c->is_array()) fail(at("components"), path, "components", "expected an array");
+    for (auto& comp : *c) buildComponent(*ep, comp, originOf(comp, own), ctx);
   }
-  if (j.contains("children")) {
-    if (!j["children"].is_array()) fail(at("children"), path, "children", "expected an array");
-    for (auto& c : j["children"]) buildObject(c, own, *chain, ctx, ep, depth + 1);
+  if (auto c = j.find("children"); c != j.end()) {
+    if (!c->is_array()) fail(at("children"), path, "children", "expected an array");
+    for (auto& child : *c) buildObject(child, own, *chain, ctx, ep, depth + 1);
   }
   if (parent) return nullptr;
   return e;

@@ -37,6 +37,12 @@ class SceneBuilder {
   /// `chain` lists the prefab files the instance itself came through.
   Json expandPrefab(const Json& j, const Origin& o, const Json& chain,
                     const std::string& path) const;
+  /// The prefab of an instance that changes nothing inside it (no set, children or
+  /// components) and is a plain file, not a variant or made by code: the prefab as read,
+  /// with `inner` the chain of prefab files its objects came through. nullptr otherwise
+  /// (expandPrefab then builds, and reports, the instance).
+  const Json* plainPrefab(const Json& j, const Origin& o, const Json& chain,
+                          const std::string& path, Json& inner) const;
   /// A prefab file as read and parsed, once per build however many instances use it; `o`
   /// and `po` name the including file and the prefab in errors.
   const Json& prefabFile(const std::string& pfile, const std::string& name, const Origin& o,

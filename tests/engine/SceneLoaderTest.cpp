@@ -121,6 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"number beyond a float", R"({"objects": [{"name": "P",
             "position": [1e300, 0, 0]}]})",
                  "scenes/Bad.json", "/P", "position"},
+        BadScene{"a bad field of an instance that changes nothing inside its prefab",
+                 R"({"objects": [{"name": "P", "prefab": "prefabs/box", "position": "here"}]})",
+                 "scenes/Bad.json", "/P", "position"},
+        BadScene{"an unknown field of such an instance",
+                 R"({"objects": [{"name": "P", "prefab": "prefabs/box", "postion": [0, 0, 0]}]})",
+                 "scenes/Bad.json", "/P", "postion"},
         BadScene{"prefab instance name not a text", R"({"objects": [{"name": 5,
             "prefab": "prefabs/box"}]})",
                  "scenes/Bad.json", "/?", "name"},
@@ -193,8 +199,19 @@ TEST_F(EngineTest, PrefabsAreIncludedWithOverridesAndRelativeReferences) {
   start({{"One", R"({"objects": [
       {"name": "First", "prefab": "prefabs/widget", "position": [1, 2, 3],
        "set": {"Label:Text.text": "changed", "Label:active": false}},
-      {"name": "Second", "prefab": "prefabs/widget"}]})"}});
+      {"name": "Second", "prefab": "prefabs/widget"},
+      {"name": "Third", "prefab": "prefabs/widget", "tag": "T", "active": false,
+       "scale": 2}]})"}});
   ASSERT_TRUE(rt->enterSceneNow("One"));
+  // An instance changing only its own fields keeps the prefab's others and its children.
+  Entity* third = rt->findPath("/Third");
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->tag(), "T");
+  EXPECT_FALSE(third->activeSelf());
+  EXPECT_EQ(third->localScale(), (Vec3{2, 2, 2}));
+  ASSERT_NE(rt->findPath("/Third/Label"), nullptr);
+  EXPECT_EQ(rt->findPath("/Third/Label")->get<Text>()->text, "default");
+  EXPECT_EQ(rt->findPath("/Third/Brain")->get<Needy>()->panel.get(), rt->findPath("/Third/Label"));
   Entity* first = rt->findPath("/First");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->tag(), "W");

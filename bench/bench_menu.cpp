@@ -67,7 +67,7 @@ void BM_ClearAndSwap1080(benchmark::State& state) {
     gWindow->swapBuffers();
   }
 }
-BENCHMARK(BM_ClearAndSwap1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ClearAndSwap1080)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void menuFrames(benchmark::State& state, float scale) {
   gRenderer->setRenderScale(scale);
@@ -78,10 +78,10 @@ void menuFrames(benchmark::State& state, float scale) {
 }
 
 void BM_MainMenu1080(benchmark::State& state) { menuFrames(state, 1); }
-BENCHMARK(BM_MainMenu1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MainMenu1080)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_MainMenu1080HalfScale(benchmark::State& state) { menuFrames(state, 0.5f); }
-BENCHMARK(BM_MainMenu1080HalfScale)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MainMenu1080HalfScale)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 /// Real time, not CPU time: the software driver draws on threads of its own.
 class MenuReporter : public benchmark::ConsoleReporter {

@@ -20,7 +20,7 @@ struct CommandLine {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool sizeGiven = false;  ///< --size or --fullscreen given: they win over the stored options
-  float renderScale = 1;  ///< share of the window's size the 3D scene is drawn at
+  float renderScale = 1;   ///< share of the window's size the 3D scene is drawn at
   std::string assetDir;
   bool bot = false;
   std::string botLevels;  ///< the --bot requests, separated by spaces

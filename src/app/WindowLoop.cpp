@@ -60,6 +60,8 @@ void WindowSession::applyOptions(Runtime& rt) {
   appliedRevision_ = o.revision();
   frameCap_ = o.number("frameRateCap");
   window_.setVsync(o.on("vsync"));
+  // A --render-scale on the command line holds until the player changes an option.
+  if (!first || renderScale_ == 1.0f) renderer_.setRenderScale(o.renderScale());
   if (first && sizeFromCommandLine_) return;
   const bool fullscreen = o.on("fullscreen");
   if (fullscreen != fullscreen_) {

@@ -65,7 +65,7 @@ class WindowSession {
   render::SceneDrawer drawer_;
   render::UiInput ui_;
   render::DrawList list_;
-  float renderScale_ = 1;  ///< the command line's, set once the renderer is up
+  float renderScale_ = 1;  ///< the command line's, set once the renderer is up (then the options')
   bool pointerVisible_ = true, pointerLocked_ = false;
   bool warned_ = false;
   bool sizeFromCommandLine_ = false;

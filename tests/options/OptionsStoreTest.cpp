@@ -92,14 +92,14 @@ TEST(OptionsStore, ValuesSurviveARestart) {
   {
     auto rt = runtimeOn(dir.store());
     Options& o = Options::of(*rt);
-    EXPECT_EQ(o.set("renderScale", "1.5"), "");
+    EXPECT_EQ(o.set("renderScale", "0.75"), "");
     EXPECT_EQ(o.set("colourBlind", "on"), "");
     EXPECT_EQ(o.set("resolution", "1600x900"), "");
     EXPECT_TRUE(o.bind("throttleKey", "i").done);
   }
   auto rt = runtimeOn(dir.store());
   Options& o = Options::of(*rt);
-  EXPECT_FLOAT_EQ(o.renderScale(), 1.5f);
+  EXPECT_FLOAT_EQ(o.renderScale(), 0.75f);
   EXPECT_TRUE(o.colourBlind());
   EXPECT_EQ(o.word("resolution"), "1600x900");
   EXPECT_EQ(o.word("throttleKey"), "i");
@@ -120,9 +120,10 @@ TEST(OptionsStore, SetRefusesValuesOutsideTheOptionAndKeepsTheOldOne) {
     EXPECT_NE(o.set(c.option, c.value), "");
     EXPECT_EQ(o.word(c.option), before);
   }
+  o.setNumber("renderScale", 0.5);
   unsigned rev = o.revision();
   o.setNumber("renderScale", 5);  // held to its range
-  EXPECT_FLOAT_EQ(o.renderScale(), 2.0f);
+  EXPECT_FLOAT_EQ(o.renderScale(), 1.0f);
   EXPECT_GT(o.revision(), rev);
 }
 

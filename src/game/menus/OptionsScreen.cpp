@@ -127,7 +127,6 @@ const std::vector<OptionRow>& optionRows() {
     r.push_back({"GRAPHICS", "FRAME-RATE CAP", "frameRateCap", K::Number, 30, "fps"});
     r.push_back({"GRAPHICS", "RENDER SCALE", "renderScale", K::Number, 0.25, "%"});
     r.push_back({"GRAPHICS", "SHADOWS", "shadows", K::Switch});
-    r.push_back({"GRAPHICS", "ANTI-ALIASING", "antiAliasing", K::Switch});
     r.push_back({"GRAPHICS", "FOG", "fog", K::Switch});
     r.push_back({"ADS", "HOUSE ADS", "", K::Ads});
     r.push_back({"SOUND", "MASTER VOLUME", "masterVolume", K::Number, 0.1, "%"});

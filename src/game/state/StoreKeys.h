@@ -90,14 +90,13 @@ inline constexpr IntKeyFamily kMode2Level{"Mode2L", "mission completion (GamePla
 
 /// The options, under "option." + name; read and written through Options (game/state/Options.h).
 /// The bindings are <action>Key, <action>Key2 (a second key) and <action>Pad per driving action.
-inline constexpr std::array<OptionKey, 52> kOptions{{
+inline constexpr std::array<OptionKey, 51> kOptions{{
     {"parkingSensors", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
     {"guideLines", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
     {"ghostCar", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
     {"shadows", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
-    {"antiAliasing", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
     {"fog", OptionType::Switch, 1, 0, 1, "", "", "the options screen"},
-    {"renderScale", OptionType::Number, 1, 0.5, 2, "", "", "the options screen"},
+    {"renderScale", OptionType::Number, 1, 0.25, 1, "", "", "the options screen"},
     {"fullscreen", OptionType::Switch, 0, 0, 1, "", "", "the options screen"},
     {"resolution", OptionType::Choice, 0, 0, 0, "1280x720",
      "800x600|1024x768|1280x720|1366x768|1600x900|1920x1080|2560x1440", "the options screen"},

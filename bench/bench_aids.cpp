@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CpuTimes.h"
+#include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "game/levels/aids/CameraSet.h"
@@ -42,13 +43,7 @@ struct AidsRig {
   /// `reverseFrames` of backing up after each restart: 120 keep the car moving between
   /// restarts; 150 put its tail within a couple of metres of the parked cars.
   explicit AidsRig(int reverseFrames = 120) : reverseFrames(reverseFrames) {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    systems = installSystems(*rt, false);
+    rt = openGame(systems);
     rt->prefs().setInt("Tutorial1", 1);
     MainMenu::levelNo2 = 4;
     if (!rt->enterSceneNow("ParkingMode1")) {

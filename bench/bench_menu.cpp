@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GameRig.h"
 #include "app/GameLayers.h"
 #include "app/VehicleModels.h"
 #include "engine/Runtime.h"
@@ -37,13 +38,7 @@ struct MenuRig {
   SceneDrawer drawer;
   DrawList list;
   MenuRig() {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    systems = installSystems(*rt, false);
+    rt = openGame(systems);
     drawer.setModels(&systems.vehicles->models());
     gRenderer->setModels(&systems.vehicles->models());
     if (!rt->enterSceneNow("MainMenu")) {

@@ -19,6 +19,7 @@
 
 #include "BotRun.h"
 #include "CpuTimes.h"
+#include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "game/cosmetics/TimerTest.h"
@@ -43,13 +44,7 @@ struct LevelRig {
   CarController* car = nullptr;
 
   LevelRig() {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    systems = installSystems(*rt, false);
+    rt = openGame(systems);
     rt->prefs().setInt("Tutorial", 1);
     MainMenu::levelNo = 1;
     if (!rt->enterSceneNow("Missions")) {

@@ -19,6 +19,7 @@
 
 #include "BotRun.h"
 #include "CpuTimes.h"
+#include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
@@ -44,13 +45,7 @@ struct LevelRig {
   CarController* car = nullptr;
 
   LevelRig() {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    systems = installSystems(*rt, false);
+    rt = openGame(systems);
     rt->prefs().setInt("Tutorial1", 1);
     MainMenu::levelNo2 = 1;
     if (!rt->enterSceneNow("ParkingMode1")) {

@@ -19,6 +19,7 @@
 
 #include "BotRun.h"
 #include "CpuTimes.h"
+#include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "game/levels/parking/ParkingFlow.h"
@@ -41,13 +42,7 @@ struct LevelRig {
   CarController* car = nullptr;
 
   LevelRig(int modeNumber, int level) {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    systems = installSystems(*rt, false);
+    rt = openGame(systems);
     const ParkingMode& mode = *parkingMode(modeNumber);
     mode.setLevelGlobal(level);
     if (!rt->enterSceneNow(mode.scene)) {

@@ -14,6 +14,7 @@
 
 #include "BotRun.h"
 #include "CpuTimes.h"
+#include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
@@ -42,13 +43,7 @@ struct LevelRig {
   BestRun* records = nullptr;
 
   LevelRig() {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    systems = installSystems(*rt, false);
+    rt = openGame(systems);
     rt->prefs().setInt("Tutorial", 1);
     MainMenu::levelNo = 1;
     enter();

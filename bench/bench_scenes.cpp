@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "game/menus/MainMenu.h"
@@ -61,13 +62,7 @@ struct Rig {
   GameSystems systems;
   std::string empty;
   Rig() {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    systems = installSystems(*rt, false);
+    rt = openGame(systems);
     rt->prefs().setInt("Tutorial1", 1);
     MainMenu::levelNo2 = 1;
     empty = tempFile("empty", R"({"objects": []})");

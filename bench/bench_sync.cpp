@@ -24,6 +24,7 @@
 #include <string>
 
 #include "BareBullet.h"
+#include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
 #include "game/GameScripts.h"
@@ -75,15 +76,7 @@ struct Rig {
   bench::BareBullet bare;                 // copies our world's shapes
   bench::BareBulletOf<BulletWorld> lean;  // the same, still bodies left out of the passes
 
-  Rig() {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    systems = installSystems(*rt, false);
-  }
+  Rig() { rt = openGame(systems); }
   void drive(float throttle, float steer) {
     car = rt->findComponent<CarController>();
     if (!car) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/AddPart.h"
 #include "engine/Entity.h"
 #include "engine/Math.h"
 #include "engine/Runtime.h"
@@ -12,19 +13,6 @@ namespace ks::adsdk {
 
 /// A new object not yet in any tree.
 std::unique_ptr<Entity> makeNode(Runtime& rt, const std::string& name);
-
-/// Adds a component of the registered type `typeName` (which must hold a `T`); nullptr when that
-/// type is not registered.
-template <class T>
-T* addPart(Entity& e, const std::string& typeName) {
-  const ComponentType* type = e.runtime().types().find(typeName);
-  if (!type) return nullptr;
-  auto c = type->create();
-  T* typed = dynamic_cast<T*>(c.get());
-  if (!typed) return nullptr;
-  e.addComponent(std::move(c), *type);
-  return typed;
-}
 
 /// Puts `child` under `parent` and brings its activation in line with the parent's.
 Entity& attachNode(Entity& parent, std::unique_ptr<Entity> child);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/AddPart.h"
 #include "engine/Entity.h"
 #include "engine/Runtime.h"
 
@@ -13,18 +14,6 @@ class Camera;
 
 /// A new child of `parent`, active in line with it.
 Entity& addNode(Entity& parent, const std::string& name);
-
-/// Adds a component of the registered type `typeName` (nullptr when it is not registered).
-template <class T>
-T* addPart(Entity& e, const std::string& typeName) {
-  const ComponentType* type = e.runtime().types().find(typeName);
-  if (!type) return nullptr;
-  auto c = type->create();
-  T* typed = dynamic_cast<T*>(c.get());
-  if (!typed) return nullptr;
-  e.addComponent(std::move(c), *type);
-  return typed;
-}
 
 /// The live camera that draws the scene (the highest priority; the last of equals), or nullptr.
 Camera* drawingCamera(const Runtime& rt);

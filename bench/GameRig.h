@@ -8,12 +8,5 @@
 #include "engine/Runtime.h"
 
 inline std::unique_ptr<ks::Runtime> openGame(ks::GameSystems& systems) {
-  ks::RuntimeOptions o;
-  o.assetDir = KERBSIDE_ASSET_DIR;
-  auto rt = std::make_unique<ks::Runtime>(std::move(o));
-  rt->log().setEcho(false);
-  ks::loadGameData(*rt);
-  ks::registerAllTypes(rt->types());
-  systems = ks::installSystems(*rt, false);
-  return rt;
+  return ks::openQuietGame(KERBSIDE_ASSET_DIR, systems);
 }

@@ -37,4 +37,16 @@ GameSystems installSystems(Runtime& rt, bool withSound, bool heard) {
   return s;
 }
 
+std::unique_ptr<Runtime> openQuietGame(const std::string& assetDir, GameSystems& systems) {
+  RuntimeOptions o;
+  o.assetDir = assetDir;
+  auto rt = std::make_unique<Runtime>(std::move(o));
+  rt->log().setEcho(false);
+  loadGameData(*rt);
+  registerAllTypes(rt->types());
+  rt->types().resetGlobals();
+  systems = installSystems(*rt, false);
+  return rt;
+}
+
 }  // namespace ks

@@ -2,6 +2,7 @@
 // What every run of the game sets up around its runtime: the types scene data may name, and
 // the systems that work beside the scripts. The game, the tests and the benchmarks share it.
 #include <memory>
+#include <string>
 
 namespace ks {
 
@@ -35,5 +36,10 @@ struct GameSystems {
 /// times its clips unless `heard` asks for the sound device (a scenario played in a window runs
 /// on the fixed frame time but is listened to).
 GameSystems installSystems(Runtime& rt, bool withSound, bool heard = false);
+
+/// The game as the program sets it up headless, for tests, benches and the fuzzer: a runtime on
+/// the game's data in `assetDir` with its log quiet, every type registered and every class-level
+/// field at its starting value, and the systems installed without sound (put in `systems`).
+std::unique_ptr<Runtime> openQuietGame(const std::string& assetDir, GameSystems& systems);
 
 }  // namespace ks

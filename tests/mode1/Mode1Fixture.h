@@ -30,15 +30,8 @@ class Mode1Test : public ::testing::Test {
   GameSystems systems;
 
   void SetUp() override {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    rt->types().resetGlobals();  // every class-level field as a fresh program has it
+    rt = openQuietGame(KERBSIDE_ASSET_DIR, systems);
     MainMenu::levelNo2 = 1;
-    systems = installSystems(*rt, false);
   }
   void TearDown() override {
     systems = GameSystems();

@@ -32,16 +32,7 @@ class ModesTest : public ::testing::Test {
   std::unique_ptr<Runtime> rt;
   GameSystems systems;
 
-  void SetUp() override {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    rt->types().resetGlobals();  // every class-level field as a fresh program has it
-    systems = installSystems(*rt, false);
-  }
+  void SetUp() override { rt = openQuietGame(KERBSIDE_ASSET_DIR, systems); }
   void TearDown() override {
     systems = GameSystems();
     rt.reset();

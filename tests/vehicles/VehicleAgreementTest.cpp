@@ -137,15 +137,7 @@ TEST(VehicleAgreement, WheelsAndLampsOfTheModelSitWhereTheDescriptionPutsThem) {
 
 class VehicleScenes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RuntimeOptions o;
-    o.assetDir = KERBSIDE_ASSET_DIR;
-    rt = std::make_unique<Runtime>(std::move(o));
-    rt->log().setEcho(false);
-    loadGameData(*rt);
-    registerAllTypes(rt->types());
-    systems = installSystems(*rt, false);
-  }
+  void SetUp() override { rt = openQuietGame(KERBSIDE_ASSET_DIR, systems); }
   void TearDown() override {
     systems = GameSystems();
     rt.reset();
@@ -189,13 +181,9 @@ TEST(VehicleModels, AModelMadeElsewhereShowsAndDrivesWithTheDescriptionsCollisio
   fs::copy_file(std::string(KERBSIDE_TEST_DIR) + "/vehicles/data/made-elsewhere.gltf",
                 assets / "vehicles" / "car2.gltf", fs::copy_options::overwrite_existing);
   {
-    RuntimeOptions o;
-    o.assetDir = assets.string();
-    Runtime rt(std::move(o));
-    rt.log().setEcho(false);
-    loadGameData(rt);
-    registerAllTypes(rt.types());
-    GameSystems systems = installSystems(rt, false);
+    GameSystems systems;
+    std::unique_ptr<Runtime> game = openQuietGame(assets.string(), systems);
+    Runtime& rt = *game;
     rt.prefs().setInt("CarNum", 2);
     for (const char* scene : {"MainMenu", "ParkingMode1"}) {
       SCOPED_TRACE(scene);

@@ -135,6 +135,27 @@ class Entity {
   std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
 
+/// The first component of class T on an object, kept for calls made every frame: looked up
+/// again only for another object or once the object has gained a component (components go
+/// only with their object, so a part found stays the first one).
+template <class T>
+class PartCache {
+ public:
+  T* of(const Entity& e) {
+    if (token_ != e.token() || parts_ != e.components().size()) {
+      token_ = e.token();
+      parts_ = e.components().size();
+      part_ = e.get<T>();
+    }
+    return part_;
+  }
+
+ private:
+  std::shared_ptr<LifeToken> token_;  ///< held, so a released object's address is not reused
+  size_t parts_ = 0;
+  T* part_ = nullptr;
+};
+
 template <class T>
 Ref<T> refTo(T* component) {
   if (!component) return {};

@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/PrefStore.h"
 #include "engine/SceneBuilder.h"
@@ -349,6 +350,11 @@ void Runtime::runCalls(CallList& list, void (Script::*call)()) {
     Script* sc = list.scripts[list.next++];
     if (sc->started && sc->live()) (sc->*call)();
   }
+}
+
+size_t Runtime::newServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 const std::vector<Component*>& Runtime::classList(const void* tag,

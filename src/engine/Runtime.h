@@ -216,19 +216,22 @@ class Runtime {
   /// Lists `s`, owned elsewhere, as this runtime's service of type T.
   template <class T>
   void listService(T* s) {
-    services_[std::type_index(typeid(T))] = s;
+    const size_t slot = serviceSlot<T>();
+    if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+    services_[slot] = s;
   }
   /// Takes `s` off the list (only if it is still the listed one).
   template <class T>
   void unlistService(const T* s) {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end() && it->second == s) services_.erase(it);
+    const size_t slot = serviceSlot<T>();
+    if (slot < services_.size() && services_[slot] == s) services_[slot] = nullptr;
   }
-  /// This runtime's service of type T, or nullptr.
+  /// This runtime's service of type T, or nullptr. Scripts ask for these every frame, so a
+  /// type's place in the list is numbered once per program instead of hashing its name.
   template <class T>
   T* service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = serviceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
   }
   void removeSystem(RuntimeSystem* s);
 
@@ -299,7 +302,14 @@ class Runtime {
   std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> startQueue_;
   std::vector<std::pair<Entity*, std::shared_ptr<LifeToken>>> destroyQueue_;
   std::vector<RuntimeSystem*> systems_;
-  std::unordered_map<std::type_index, void*> services_;
+  /// A number for each service type, the same in every runtime of the program.
+  template <class T>
+  static size_t serviceSlot() {
+    static const size_t slot = newServiceSlot();
+    return slot;
+  }
+  static size_t newServiceSlot();
+  std::vector<void*> services_;  ///< by serviceSlot; nullptr where none is listed
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> ownedServices_;
 
   int pendingSceneIndex_ = -1;

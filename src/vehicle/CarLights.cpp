@@ -58,7 +58,7 @@ void CarLights::onStart() {
 }
 
 void CarLights::onFrame() {
-  CarController* car = entity().get<CarController>();
+  CarController* car = car_.of(entity());
   if (!car) return;
   bool brake = car->brakeInput() > 0.05f || car->input().handbrake > 0.5f;
   bool reverse = car->driveDirection() < 0;

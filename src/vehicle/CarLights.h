@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/ClassBuilder.h"
+#include "engine/Entity.h"
 #include "engine/Script.h"
 
 namespace ks {
@@ -40,6 +41,7 @@ class CarLights : public Script {
   void light(std::vector<Lamp>& lamps, bool on);
   std::vector<Lamp> brake_, reverse_;
   bool brakeLit_ = false, reverseLit_ = false;
+  PartCache<CarController> car_;
 };
 
 }  // namespace ks

@@ -1,7 +1,9 @@
 #include "vehicle/DriveReadout.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/components/Ui.h"
 #include "vehicle/CarController.h"
@@ -13,11 +15,23 @@ void DriveReadout::describe(ClassBuilder<DriveReadout>& c) {
   c.field("speedText", &DriveReadout::speedText).field("gearText", &DriveReadout::gearText);
 }
 
+namespace {
+
+/// Writes `shown` only when it differs from what the text holds: most frames it does not.
+void show(Text* text, std::string_view shown) {
+  if (text && text->text != shown) text->set(std::string(shown));
+}
+
+}  // namespace
+
 void DriveReadout::onFrame() {
   CarController* car = playerCar(runtime());
   int kmh = car ? static_cast<int>(std::lround(std::abs(car->signedSpeed()))) : 0;
-  speedText->set(std::to_string(kmh));
-  gearText->set(std::string(1, car ? car->gearLetter() : 'P'));
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, kmh).ptr;
+  show(speedText.get(), std::string_view(digits, static_cast<size_t>(end - digits)));
+  const char gear = car ? car->gearLetter() : 'P';
+  show(gearText.get(), std::string_view(&gear, 1));
 }
 
 }  // namespace ks

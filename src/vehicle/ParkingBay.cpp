@@ -37,7 +37,7 @@ void ParkingBay::judge(CarController* car) {
     if (holdParkedCar) car->canControl = false;
   }
   if (Entity* z = zone.get())
-    if (Collider* c = z->get<Collider>()) c->setEnabled(open);
+    if (Collider* c = zoneCollider_.of(*z)) c->setEnabled(open);
   showInside(verdict_.inLines());
 }
 

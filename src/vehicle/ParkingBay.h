@@ -1,12 +1,13 @@
 #pragma once
 #include "engine/ClassBuilder.h"
 #include "engine/Component.h"
+#include "engine/Entity.h"
 #include "vehicle/BayJudge.h"
 
 namespace ks {
 
 class CarController;
-class Entity;
+class Collider;
 
 /// A judged parking bay: the bay's trigger zone (`zone`, an object with a trigger Collider)
 /// lets the car in only while the car stands in the bay the way it should, with every wheel
@@ -46,6 +47,7 @@ class ParkingBay : public Component {
   BayVerdict verdict_;
   bool counted_ = false;
   float accuracy_ = 0;
+  PartCache<Collider> zoneCollider_;  ///< the zone's, looked up once rather than every step
 };
 
 }  // namespace ks

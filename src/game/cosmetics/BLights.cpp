@@ -28,11 +28,14 @@ void BLights::BrakePress() {
 void BLights::BrakeRelease() { setLights(false, 0); }
 
 void BLights::setLights(bool on, float brightness) {
-  for (auto& light : B_Light) {
+  // Released every frame the car stands: the flares are looked up once, not on every call.
+  flares_.resize(B_Light.size());
+  for (size_t i = 0; i < B_Light.size(); ++i) {
+    Entity* light = B_Light[i].get();
     if (!light) continue;
     light->setActive(on);
     // A light without a flare is still shown or hidden; only its brightness is skipped.
-    if (auto* flare = light->get<LensFlare>()) flare->brightness = brightness;
+    if (LensFlare* flare = flares_[i].of(*light)) flare->brightness = brightness;
   }
 }
 

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/ClassBuilder.h"
+#include "engine/Entity.h"
 #include "engine/Script.h"
 
 namespace ks {
 
 class CarController;
+class LensFlare;
 
 class BLights : public Script {
  public:
@@ -29,6 +31,7 @@ class BLights : public Script {
  private:
   CarController* chosenCar() const;
   void setLights(bool on, float brightness);
+  std::vector<PartCache<LensFlare>> flares_;  ///< one per entry of B_Light
 };
 
 }  // namespace ks

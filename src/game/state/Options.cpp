@@ -157,7 +157,7 @@ Options& Options::of(Runtime& rt) {
   return made;
 }
 
-size_t Options::indexOf(std::string_view option) const {
+size_t Options::rowOf(std::string_view option) {
   for (size_t i = 0; i < keys::kOptions.size(); ++i)
     if (option == keys::kOptions[i].option) return i;
   return keys::kOptions.size();

@@ -61,15 +61,40 @@ class Options {
   double number(std::string_view option) const;  ///< a number option (a switch reads 0 / 1)
   const std::string& word(std::string_view option) const;  ///< any option as stored text
 
-  // What other parts of the game read most.
-  bool parkingSensors() const { return on("parkingSensors"); }
-  bool guideLines() const { return on("guideLines"); }
-  bool ghostCar() const { return on("ghostCar"); }
-  bool shadows() const { return on("shadows"); }
-  float renderScale() const { return static_cast<float>(number("renderScale")); }
-  bool colourBlind() const { return on("colourBlind"); }
-  bool reducedMotion() const { return on("reducedMotion"); }
-  float textSize() const { return static_cast<float>(number("textSize")); }
+  // What other parts of the game read most, some every frame: each finds its row once, not
+  // by comparing names on every read.
+  bool parkingSensors() const {
+    static const size_t r = rowOf("parkingSensors");
+    return numberAt(r) != 0;
+  }
+  bool guideLines() const {
+    static const size_t r = rowOf("guideLines");
+    return numberAt(r) != 0;
+  }
+  bool ghostCar() const {
+    static const size_t r = rowOf("ghostCar");
+    return numberAt(r) != 0;
+  }
+  bool shadows() const {
+    static const size_t r = rowOf("shadows");
+    return numberAt(r) != 0;
+  }
+  float renderScale() const {
+    static const size_t r = rowOf("renderScale");
+    return static_cast<float>(numberAt(r));
+  }
+  bool colourBlind() const {
+    static const size_t r = rowOf("colourBlind");
+    return numberAt(r) != 0;
+  }
+  bool reducedMotion() const {
+    static const size_t r = rowOf("reducedMotion");
+    return numberAt(r) != 0;
+  }
+  float textSize() const {
+    static const size_t r = rowOf("textSize");
+    return static_cast<float>(numberAt(r));
+  }
 
   /// Sets an option from text ("on" / "off" / "1" / "0" for a switch, a number, a word of a
   /// choice, a control name for a binding, which goes through bind()). Returns "" once stored,
@@ -108,7 +133,9 @@ class Options {
   unsigned revision() const { return revision_; }
 
  private:
-  size_t indexOf(std::string_view option) const;
+  static size_t rowOf(std::string_view option);
+  double numberAt(size_t row) const { return row < numbers_.size() ? numbers_[row] : 0; }
+  size_t indexOf(std::string_view option) const { return rowOf(option); }
   void load();
   static std::string fallbackText(const OptionKey& k);
   void store(size_t i, std::string value);

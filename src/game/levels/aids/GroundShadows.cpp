@@ -51,7 +51,7 @@ void GroundShadows::onStart() {
   root_ = addNode(entity(), "Shadows").ref();
   layObstacles();
   runtime().forEachComponent<CarController>([&](CarController& car) {
-    if (car.live()) cars_.push_back({refTo(&car), patch("CarShadow", 0.55f)});
+    if (car.live()) cars_.push_back({refTo(&car), patch("CarShadow", 0.55f), {}});
   });
 }
 
@@ -104,7 +104,8 @@ void GroundShadows::onFrame() {
       continue;
     }
     const CarModel& m = *car->model();
-    const Vec3 from = m.position() + Vec3{0, 0.6f, 0};
+    const Vec3 at = m.position();
+    const Vec3 from = at + Vec3{0, 0.6f, 0};
     const Entity& own = car->entity();
     auto hit = physics->world().raycast(from, from - Vec3{0, kFadeHeight + 0.6f, 0},
                                         [&](BodyId b, bool zone) {
@@ -114,14 +115,14 @@ void GroundShadows::onFrame() {
                                         });
     p->setActive(bool(hit));
     if (!hit) continue;
-    const float above = std::max(0.0f, m.position().y - hit->point.y);
+    const float above = std::max(0.0f, at.y - hit->point.y);
     const float fade = std::clamp(1 - above / kFadeHeight, 0.0f, 1.0f);
     p->setPosition(hit->point + Vec3{0, kLift, 0});
     p->setRotation(Quat::axisAngle({0, 1, 0}, m.rotation().yawDegrees()));
     const CarHandling& h = m.handling();
     const float grow = 1 + 0.3f * (1 - fade);
     p->setLocalScale({h.width() * 1.55f * grow, 1, h.length() * 1.3f * grow});
-    if (auto* r = p->get<MeshRenderer>()) r->color.a = 0.6f * fade;
+    if (MeshRenderer* r = s.look.of(*p)) r->color.a = 0.6f * fade;
   }
 }
 

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/ClassBuilder.h"
+#include "engine/Entity.h"
 #include "engine/Script.h"
 
 namespace ks {
 
 class CarController;
+class MeshRenderer;
 
 class GroundShadows : public Script {
  public:
@@ -26,6 +28,7 @@ class GroundShadows : public Script {
   struct CarShadow {
     Ref<CarController> car;
     Ref<Entity> patch;
+    PartCache<MeshRenderer> look;  ///< the patch's, found once
   };
   void layObstacles();
   Ref<Entity> patch(const char* name, float darkness);

@@ -98,7 +98,7 @@ void TargetCue::glow() {
   glow_->setRotation(b.rotation());
   const float pulse = 0.5f + 0.5f * std::sin(float(runtime().clock().realTime) * 3.2f);
   glow_->setLocalScale({bay->width + 1.2f, 1, bay->length + 1.2f});
-  if (auto* m = glow_->get<MeshRenderer>()) m->color.a = 0.3f + 0.35f * pulse;
+  if (MeshRenderer* m = glowLook_.of(*glow_)) m->color.a = 0.3f + 0.35f * pulse;
 }
 
 void TargetCue::point(Entity* goal) {
@@ -130,7 +130,7 @@ void TargetCue::point(Entity* goal) {
   const float hx = 0.5f * kReference.x - kEdgeMargin, hy = 0.5f * kReference.y - kEdgeMargin;
   const float s = std::min(std::fabs(dir.x) > 1e-4f ? hx / std::fabs(dir.x) : 1e9f,
                            std::fabs(dir.y) > 1e-4f ? hy / std::fabs(dir.y) : 1e9f);
-  if (auto* r = arrow_->get<UiRect>()) r->offset = {dir.x * s, -dir.y * s};
+  if (UiRect* r = arrowRect_.of(*arrow_)) r->offset = {dir.x * s, -dir.y * s};
   // The arrow texture points up the screen; turn it clockwise to the direction.
   const float clockwise = std::atan2(dir.x, dir.y) * kRadToDeg;
   arrow_->setLocalRotation(Quat::axisAngle({0, 0, 1}, -clockwise));

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "engine/ClassBuilder.h"
+#include "engine/Entity.h"
 #include "engine/Script.h"
 
 namespace ks {
 
 class Image;
+class MeshRenderer;
 class ParkingBay;
+class UiRect;
 
 class TargetCue : public Script {
  public:
@@ -32,6 +35,8 @@ class TargetCue : public Script {
   ParkingBay* liveBay() const;
   Ref<Entity> glow_;
   Ref<Entity> arrow_;
+  PartCache<MeshRenderer> glowLook_;
+  PartCache<UiRect> arrowRect_;
   // The level's goals, looked up once: its checkpoints by number, mission gates in scene
   // order, the bays and the finish.
   bool found_ = false;

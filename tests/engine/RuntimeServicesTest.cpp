@@ -1,5 +1,6 @@
 // Services a runtime keeps: found by type, one of each (a second takes the first one's place),
-// released before the objects, the last kept first.
+// released before the objects, the last kept first; each runtime's its own. PartCache: a
+// component found once and looked up again only when it may have changed.
 #include "EngineFixture.h"
 
 namespace ks::test {
@@ -31,6 +32,49 @@ TEST_F(EngineTest, ServicesAreFoundByTypeAndGoBeforeTheObjectsLastKeptFirst) {
   rt.reset();
   EXPECT_EQ(calls(), (std::vector<std::string>{"other:released (objects there)",
                                                "second:released (objects there)", "A:disabled"}));
+}
+
+TEST_F(EngineTest, ListedServicesAreEachRuntimesOwnAndGoOnlyWhenTheListedOneIsTakenOff) {
+  start({{"One", recorderScene({{"A", true}})}});
+  RuntimeOptions o;
+  o.assetDir = dir.string();
+  Runtime other(std::move(o));
+  Noting a(*rt, "a"), b(*rt, "b");
+  rt->listService(&a);
+  EXPECT_EQ(rt->service<Noting>(), &a);
+  EXPECT_EQ(other.service<Noting>(), nullptr) << "a service listed on one runtime only";
+  EXPECT_EQ(rt->service<OtherNoting>(), nullptr);
+  other.listService(&b);
+  rt->unlistService(&b);
+  EXPECT_EQ(rt->service<Noting>(), &a) << "b is not the one listed here";
+  rt->unlistService(&a);
+  EXPECT_EQ(rt->service<Noting>(), nullptr);
+  EXPECT_EQ(other.service<Noting>(), &b);
+  other.unlistService(&b);
+}
+
+TEST_F(EngineTest, PartCacheFollowsTheObjectAndComponentsAddedLater) {
+  start({{"One", recorderScene({{"A", true}, {"B", true}})}});
+  ASSERT_TRUE(rt->enterSceneNow("One"));
+  Entity& a = *rt->findPath("/A");
+  Entity& b = *rt->findPath("/B");
+  auto add = [&](Entity& e, const char* type) {
+    const ComponentType* t = rt->types().find(type);
+    auto c = t->create();
+    Component* made = c.get();
+    e.addComponent(std::move(c), *t);
+    return made;
+  };
+  PartCache<Recorder> recorder;
+  PartCache<Collider> collider;
+  EXPECT_EQ(recorder.of(a), a.get<Recorder>());
+  EXPECT_EQ(recorder.of(b), b.get<Recorder>()) << "another object: looked up again";
+  EXPECT_NE(recorder.of(a), recorder.of(b));
+  EXPECT_EQ(collider.of(a), nullptr);
+  Component* first = add(a, "Collider");
+  EXPECT_EQ(collider.of(a), first) << "a component added since the last look";
+  add(a, "Collider");
+  EXPECT_EQ(collider.of(a), first) << "still the first one, as get() finds it";
 }
 
 }  // namespace ks::test

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "app/GameLayers.h"
@@ -17,6 +18,7 @@
 #include "audio/AudioFactory.h"
 #include "audio/AudioSystem.h"
 #include "audio/ClipLibrary.h"
+#include "audio/RecordingAudio.h"
 #include "engine/DataDirectory.h"
 #include "engine/PrefStore.h"
 #include "game/state/BuildSettings.h"
@@ -38,9 +40,6 @@ struct GameSession::Layers {
   GameSystems systems;
 };
 
-GameSession::GameSession() = default;
-GameSession::~GameSession() = default;
-
 bool GameSession::open(const CommandLine& cl, std::string& error) {
   cl_ = cl;
   std::string dir = cl.dataDir.empty() ? PrefStore::defaultDirectory() : cl.dataDir;
@@ -50,38 +49,83 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
   return setUp(dir, true, error);
 }
 
+/// The sound device being opened on the set-up thread while the game already runs: the game
+/// starts on a silent stand-in and takes the device over at the first frame after it opened.
+struct GameSession::SoundOpening : RuntimeSystem {
+  std::thread thread;
+  std::mutex lock;
+  std::unique_ptr<AudioBackend> opened;  ///< set once by the thread, taken by the game
+  std::vector<std::string> lines;        ///< what opening it said, for the game's log
+  AudioSystem* audio = nullptr;          ///< the game's sound, on the stand-in until then
+
+  void frameBegins(Runtime& rt) override {
+    if (!audio) return;
+    std::unique_ptr<AudioBackend> device;
+    std::vector<std::string> said;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      device = std::move(opened);
+      said.swap(lines);
+    }
+    if (!device) return;
+    for (const std::string& line : said) rt.log().info(line);
+    audio->replaceBackend(std::move(device));
+    audio = nullptr;
+  }
+};
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession() {
+  if (!sound_) return;
+  // The device may still be opening: SDL must not be taken down under it.
+  if (sound_->thread.joinable()) sound_->thread.join();
+  if (rt_) rt_->removeSystem(sound_.get());
+}
+
 bool GameSession::openWindowed(const std::string& dir, std::string& error) {
   // Most of a start-up is the window, its GL context and the renderer, and most of that is
   // waiting on the display server and the driver. The runtime and its layers are made on a
-  // second thread meanwhile, and the sound device is opened there once the video subsystem is
-  // up (SDL's subsystems must not start at the same moment) while the renderer gets ready.
+  // second thread meanwhile. The sound device is opened there too, once the video subsystem
+  // is up (SDL's subsystems must not start at the same moment), and nothing waits for it: the
+  // game runs on a silent stand-in until it is there (a failed open can take a tenth of a
+  // second to give up).
   window_ = std::make_shared<WindowSession>();
   render::TextureArray::prepare();
+  auto sound = std::make_unique<SoundOpening>();
+  SoundOpening* opening = sound.get();
   std::promise<void> videoUp;
   std::shared_future<void> videoReady = videoUp.get_future().share();
-  bool ready = false;
+  std::promise<bool> setUpDone;
+  std::future<bool> ready = setUpDone.get_future();
   std::string setUpError;
-  std::unique_ptr<AudioBackend> sound;
-  std::vector<std::string> soundLines;
-  std::thread worker([&] {
-    ready = setUp(dir, false, setUpError);
-    if (ready) ClipLibrary::standard();  // the clips are made while the window opens
-    videoReady.wait();
-    if (ready)
-      sound = makeAudio(false, [&](std::string_view line) { soundLines.emplace_back(line); });
-    SDL_TLSCleanup();  // SDL frees what it keeps per thread only for threads it made itself
-  });
+  opening->thread = std::thread(
+      [this, dir, opening, videoReady, &setUpError, done = std::move(setUpDone)]() mutable {
+        const bool ok = setUp(dir, false, setUpError);
+        if (ok) ClipLibrary::standard();  // the clips are made while the window opens
+        done.set_value(ok);
+        videoReady.wait();
+        if (ok) {
+          std::vector<std::string> lines;
+          auto device = makeAudio(false, [&](std::string_view line) { lines.emplace_back(line); });
+          std::lock_guard<std::mutex> hold(opening->lock);
+          opening->opened = std::move(device);
+          opening->lines = std::move(lines);
+        }
+        SDL_TLSCleanup();  // SDL frees what it keeps per thread only for threads it made itself
+      });
+  sound_ = std::move(sound);
   bool windowOk = window_->openWindow(cl_, windowError_);
   videoUp.set_value();
   if (windowOk) window_->startDrawing(windowError_);
-  worker.join();
-  if (!ready) {
+  if (!ready.get()) {
+    sound_->thread.join();
     window_.reset();
     error = setUpError;
     return false;
   }
-  for (const std::string& line : soundLines) rt_->log().info(line);
-  layers_->systems.audio = &rt_->keepService(installAudio(*rt_, std::move(sound)));
+  sound_->audio = layers_->systems.audio;
+  rt_->addSystem(sound_.get());
   window_->setModels(&layers_->systems.vehicles->models());
   return true;
 }
@@ -125,6 +169,11 @@ bool GameSession::setUp(const std::string& dir, bool withSound, std::string& err
   try {
     // Reads the vehicle descriptions.
     layers_->systems = installSystems(*rt_, withSound, !cl.headless);
+    // A window's device opens later (openWindowed); until then a stand-in heard nowhere, with
+    // the clips' names and lengths.
+    if (!withSound)
+      layers_->systems.audio = &rt_->keepService(
+          installAudio(*rt_, std::make_unique<RecordingAudio>(ClipLibrary::silentTiming())));
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -23,9 +23,11 @@ class GameSession {
   Runtime& runtime() { return *rt_; }
 
  private:
-  /// The store, the runtime and its layers (sound only `withSound`).
+  /// The store, the runtime and its layers; the sound device only `withSound` (without, a
+  /// silent stand-in the window's device replaces once it opened).
   bool setUp(const std::string& dataDir, bool withSound, std::string& error);
-  /// setUp() beside opening the window and the renderer, then the sound.
+  /// setUp() beside opening the window and the renderer; the sound device after, while the
+  /// game runs.
   bool openWindowed(const std::string& dataDir, std::string& error);
   int runHeadless();
   int runScenario();
@@ -41,6 +43,8 @@ class GameSession {
   std::unique_ptr<Layers> layers_;
   std::shared_ptr<WindowSession> window_;  ///< a windowed run's, opened with the session
   std::string windowError_;                ///< why it did not open
+  struct SoundOpening;
+  std::unique_ptr<SoundOpening> sound_;  ///< a windowed run's sound device, opening (goes first)
 };
 
 }  // namespace ks

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioFactory.h"
+#include "audio/RecordingAudio.h"
 #include "engine/components/World.h"
 
 namespace ks {
@@ -46,6 +47,24 @@ AudioSystem::Tracked& AudioSystem::track(AudioSource& source) {
   }
   it->second.seen = true;
   return it->second;
+}
+
+void AudioSystem::replaceBackend(std::unique_ptr<AudioBackend> next) {
+  if (!next) return;
+  const auto* recorder = dynamic_cast<const RecordingAudio*>(backend_.get());
+  next->setListenerVolume(listenerVolume_);
+  next->setListenerPaused(listenerPaused_);
+  for (auto& [ptr, t] : tracked_) {
+    const int id = next->createSource();
+    next->setSourceVolume(id, t.volume);
+    next->setEngineRev(id, t.rev);
+    if (recorder) {
+      const RecordingAudio::SourceState was = recorder->state(t.id);
+      if (!was.clip.empty()) next->play(id, was.clip, was.loop, t.volume);
+    }
+    t.id = id;
+  }
+  backend_ = std::move(next);
 }
 
 void AudioSystem::reportUnknownClip(Runtime& rt, const AudioSource& source,

@@ -36,6 +36,12 @@ class AudioSystem : public RuntimeSystem {
   void setMix(float master, float music, float effects);
 
   AudioBackend& backend() { return *backend_; }
+  /// Moves every sound over to `next` (a device that opened after the game had started on a
+  /// stand-in): each source gets a source there with its volume and rev, the listener's volume
+  /// and pause carry over, and a main sound still going on a recorder starts again from its
+  /// beginning there (a recorder is heard nowhere, so nothing of it was heard). One-shots
+  /// still going are left behind: they were short and would now come late.
+  void replaceBackend(std::unique_ptr<AudioBackend> next);
   /// The backend source standing for `source`, or -1 when it has none (yet).
   int backendSource(const AudioSource& source) const;
   /// How many times the backend has started each clip (played or as a one-shot) in this run.

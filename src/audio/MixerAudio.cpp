@@ -62,9 +62,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::shared_ptr<const ClipLibrary> 
     return fail(std::string("audio init failed: ") + SDL_GetError());
   }
   if (Mix_OpenAudio(clips->sampleRate(), AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-    std::string why = std::string("no audio device: ") + Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return fail(why);
+    // The audio subsystem is left up: taking it down waits out SDL's device watch (up to a
+    // tenth of a second), and a game without a device has no use for the wait.
+    return fail(std::string("no audio device: ") + Mix_GetError());
   }
   int rate = 0;
   int channels = 0;

@@ -59,18 +59,38 @@ bool Renderer::sceneTarget(int w, int h) {
 }
 
 void Renderer::setModels(const ModelLibrary* models) {
+  models_ = models;
   if (scene_) scene_->setModels(models);
 }
 
 bool Renderer::init(std::string* error) {
   if (ready_) return true;
-  scene_ = std::make_unique<SceneRenderer>();
-  sky_ = std::make_unique<SkyRenderer>();
   ui_ = std::make_unique<UiRenderer>();
   textures_ = std::make_unique<TextureArray>();
-  if (!scene_->init(error) || !sky_->init(error) || !ui_->init(error)) return false;
+  if (!ui_->init(error)) return false;
   textures_->create();
   ready_ = true;
+  return true;
+}
+
+bool Renderer::prepareScene(std::string* error) {
+  if (sceneReady_) return true;
+  if (!sceneError_.empty()) {
+    if (error) *error = sceneError_;
+    return false;
+  }
+  auto scene = std::make_unique<SceneRenderer>();
+  auto sky = std::make_unique<SkyRenderer>();
+  std::string why;
+  if (!scene->init(&why) || !sky->init(&why)) {
+    sceneError_ = why.empty() ? "the 3D shaders did not build" : why;
+    if (error) *error = sceneError_;
+    return false;
+  }
+  scene->setModels(models_);
+  scene_ = std::move(scene);
+  sky_ = std::move(sky);
+  sceneReady_ = true;
   return true;
 }
 
@@ -90,6 +110,11 @@ void Renderer::draw(const DrawList& list, int windowW, int windowH) {
   // cameras are left out) and not the UI before it.
   if (size_t first = UiRenderer::lastCovering(list.ui, windowW, windowH); first < list.ui.size()) {
     ui_->draw(list.ui, windowW, windowH, stats_, first);
+    return;
+  }
+  // The 3D side is made when a frame first has cameras, unless prepareScene() came first.
+  if (!list.cameras.empty() && !prepareScene(nullptr)) {
+    ui_->draw(list.ui, windowW, windowH, stats_);
     return;
   }
   // Below full scale the cameras draw into the smaller offscreen image; w x h is what they
@@ -177,6 +202,10 @@ std::vector<uint8_t> Renderer::readPixels(int w, int h) const {
   return px;
 }
 
-std::string Renderer::warnings() const { return ui_ ? ui_->atlas().fontError() : std::string(); }
+std::string Renderer::warnings() const {
+  std::string font = ui_ ? ui_->atlas().fontError() : std::string();
+  if (sceneError_.empty()) return font;
+  return font.empty() ? "no 3D drawing: " + sceneError_ : font + "; no 3D drawing: " + sceneError_;
+}
 
 }  // namespace ks::render

@@ -23,8 +23,14 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Compiles shaders, makes meshes and textures; on failure says why.
+  /// Makes what a frame of UI alone needs (its shaders, the text atlas, the textures); on
+  /// failure says why. The 3D side comes with prepareScene().
   bool init(std::string* error);
+  /// Compiles the 3D shaders and makes the meshes, once; draw() calls it for the first frame
+  /// with cameras, and a window calls it after its first frame is shown so that the first
+  /// scene with cameras does not wait. On failure says why (and keeps saying it): frames are
+  /// then drawn without their cameras and warnings() names it.
+  bool prepareScene(std::string* error);
   /// The library whose model parts draw lists may name; set before drawing them.
   void setModels(const ModelLibrary* models);
   /// Draws a whole frame into the back buffer of a window of w x h pixels.
@@ -55,8 +61,11 @@ class Renderer {
   std::unique_ptr<SkyRenderer> sky_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<TextureArray> textures_;
+  const ModelLibrary* models_ = nullptr;
   RenderStats stats_;
   bool ready_ = false;
+  bool sceneReady_ = false;
+  std::string sceneError_;
   float renderScale_ = 1;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneW_ = 0, sceneH_ = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/AudioSystem.h"
+#include "audio/ClipLibrary.h"
 #include "audio/RecordingAudio.h"
 #include "engine/PrefStore.h"
 #include "engine/components/World.h"
@@ -231,6 +232,49 @@ TEST_F(AudioSystemTest, HeadlessSaysOnceThatSoundIsOff) {
   size_t lines = 0;
   for (const auto& l : rt_->log().lines()) lines += l.find("sound: off") != std::string::npos;
   EXPECT_EQ(lines, 1u);
+}
+
+TEST_F(AudioSystemTest, ADeviceTakingOverCarriesOnWhatIsGoing) {
+  // The game ran on a stand-in while the device opened: once it takes over, what is going on
+  // goes on there (the looped music and the engine from their starts, at their volumes, the
+  // listener's pause and volume), finished sounds and one-shots do not come late, and later
+  // requests reach the new backend alone.
+  source("/Car").rev = 0.6f;
+  source("/Show/Fireworks").play();
+  rt_->listener().volume = 0.5f;
+  frames(1);
+  ASSERT_TRUE(state("/Show/Fireworks").playing);
+  source("/Show/Fireworks").stop();
+  source("/Clicks").playOneShot();
+  rt_->listener().paused = true;
+  frames(1);
+  ASSERT_EQ(state("/Clicks").oneShots, (std::vector<std::string>{"click"}));
+  auto next = std::make_unique<RecordingAudio>(ClipLibrary::silentTiming());
+  RecordingAudio& device = *next;
+  audio_->replaceBackend(std::move(next));
+  ASSERT_EQ(&audio_->backend(), &device);
+  recorder_ = &device;  // the stand-in is gone
+
+  const auto music = state("/Music");
+  EXPECT_EQ(music.clip, "music1");
+  EXPECT_TRUE(music.loop);
+  EXPECT_DOUBLE_EQ(music.position, 0.0);
+  EXPECT_FLOAT_EQ(music.volume, 0.5f);
+  const auto car = state("/Car");
+  EXPECT_EQ(car.clip, "engine");
+  EXPECT_FLOAT_EQ(car.rev, 0.6f);
+  EXPECT_FALSE(state("/Show/Fireworks").playing);
+  EXPECT_FALSE(state("/Clicks").playing);
+  EXPECT_TRUE(device.listenerPaused());
+  EXPECT_FLOAT_EQ(device.listenerVolume(), 0.5f);
+
+  rt_->listener().paused = false;
+  source("/Clicks").playOneShot("coin");
+  frames(1);
+  EXPECT_FALSE(device.listenerPaused());
+  EXPECT_EQ(state("/Clicks").oneShots, (std::vector<std::string>{"coin"}));
+  frames(1);  // the pause let go at the end of the frame before
+  EXPECT_GT(state("/Music").position, 0.0);
 }
 
 TEST_F(AudioSystemTest, DroppingTheSystemTakesItOutOfTheRuntime) {

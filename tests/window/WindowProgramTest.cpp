@@ -237,6 +237,20 @@ TEST_F(WindowProgramTest, MainMenuSoundPlaysWithHeadroom) {
   EXPECT_GT(peak, 1500) << "the music and the typing are heard";
 }
 
+TEST_F(WindowProgramTest, ThePlayersMasterVolumeReachesTheWindowedGame) {
+  // The same menu as above with the master volume the player set to 0: nothing is heard.
+  std::string out;
+  std::ofstream(dir_ / "mute.scn") << "option set masterVolume 0\n";
+  ASSERT_EQ(run("--headless --scenario " + (dir_ / "mute.scn").string(), out), 0) << out;
+  const fs::path raw = dir_ / "muted.raw";
+  ASSERT_EQ(runHeard("--scene MainMenu --seconds 2", raw, dir_ / "data", out), 0) << out;
+  std::vector<int16_t> samples = samplesOf(raw);
+  ASSERT_GT(samples.size(), size_t(22050 * 2)) << "at least a second of stereo sound";
+  int peak = 0;
+  for (int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
+  EXPECT_EQ(peak, 0);
+}
+
 TEST_F(WindowProgramTest, AWindowedScenarioPlaysRealSound) {
   const fs::path raw = dir_ / "scenario.raw";
   std::ofstream(dir_ / "menu.scn") << "scene MainMenu\nrun 1\n";

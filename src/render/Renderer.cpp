@@ -112,8 +112,10 @@ void Renderer::draw(const DrawList& list, int windowW, int windowH) {
     ui_->draw(list.ui, windowW, windowH, stats_, first);
     return;
   }
-  // The 3D side is made when a frame first has cameras, unless prepareScene() came first.
-  if (!list.cameras.empty() && !prepareScene(nullptr)) {
+  // Without cameras nothing 3D is drawn (or made: the 3D side is made when a frame first has
+  // cameras, unless prepareScene() came first).
+  if (list.cameras.empty() || !prepareScene(nullptr)) {
+    textures_->bind(GL_TEXTURE0);
     ui_->draw(list.ui, windowW, windowH, stats_);
     return;
   }

@@ -1,13 +1,15 @@
 // Switching scenes, headless, with the game's systems installed, measured in one run against
 // parsing the scenes' JSON:
 //   - entering ParkingMode1 against reading and parsing each file it is made of once (target
-//     within 2.5x);
+//     within 2.5x), both as separate benchmarks and interleaved in one loop (the ratio that
+//     counts: both sides see the same state of the machine);
 //   - entering and releasing generated scenes of 150, 1,500 and 15,000 objects (each a static
 //     box with a mesh and a collider), next to parsing their JSON; releasing 15,000 against ten
-//     times 1,500 (linear: target within 2x).
+//     times 1,500 (linear: target within 2x), also interleaved in one loop.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,11 @@ namespace {
 
 using namespace ks;
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
 
 std::string readText(const fs::path& p) {
   std::ifstream in(p);
@@ -100,17 +107,21 @@ std::set<std::string> filesOf(const std::string& scene) {
   return files;
 }
 
+/// Reads and parses every file of ParkingMode1 once; the bytes read.
+std::size_t parseFilesOnce(const std::set<std::string>& files) {
+  std::size_t bytes = 0;
+  for (const std::string& f : files) {
+    std::string text = readText(fs::path(KERBSIDE_ASSET_DIR) / f);
+    bytes += text.size();
+    benchmark::DoNotOptimize(nlohmann::json::parse(text));
+  }
+  return bytes;
+}
+
 void BM_ParseParkingMode1FilesOnce(benchmark::State& state) {
   std::set<std::string> files = filesOf("ParkingMode1");
   std::size_t bytes = 0;
-  for (auto _ : state) {
-    bytes = 0;
-    for (const std::string& f : files) {
-      std::string text = readText(fs::path(KERBSIDE_ASSET_DIR) / f);
-      bytes += text.size();
-      benchmark::DoNotOptimize(nlohmann::json::parse(text));
-    }
-  }
+  for (auto _ : state) bytes = parseFilesOnce(files);
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["kB"] = static_cast<double>(bytes) / 1024.0;
 }
@@ -126,6 +137,34 @@ void BM_EnterParkingMode1(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EnterParkingMode1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// Parsing ParkingMode1's files once, then entering it, in one loop; reports both and their
+/// ratio (the iteration time is the entry's).
+void BM_EnterParkingMode1VsParse(benchmark::State& state) {
+  Rig rig;
+  std::set<std::string> files = filesOf("ParkingMode1");
+  double parse = 0, enter = 0;
+  int n = 0;
+  for (auto _ : state) {
+    rig.toEmpty();
+    auto t0 = Clock::now();
+    parseFilesOnce(files);
+    auto t1 = Clock::now();
+    if (!rig.rt->enterSceneNow("ParkingMode1")) state.SkipWithError("ParkingMode1 did not load");
+    auto t2 = Clock::now();
+    parse += seconds(t0, t1);
+    enter += seconds(t1, t2);
+    state.SetIterationTime(seconds(t1, t2));
+    ++n;
+  }
+  state.counters["parse_ms"] = parse / n * 1e3;
+  state.counters["enter_ms"] = enter / n * 1e3;
+  state.counters["enter_over_parse"] = enter / parse;
+}
+BENCHMARK(BM_EnterParkingMode1VsParse)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseManualTime();
 
 void BM_ParseBoxes(benchmark::State& state) {
   std::string text = boxesScene(static_cast<int>(state.range(0)));
@@ -159,12 +198,45 @@ void BM_ReleaseBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReleaseBoxes)->Arg(150)->Arg(1500)->Arg(15000)->Unit(benchmark::kMillisecond);
 
+/// Releasing a scene of 1,500 boxes, then one of 15,000, in one loop; reports both and the
+/// ratio of the large one to ten small ones (the iteration time is the large release's).
+void BM_ReleaseBoxes15000Vs1500(benchmark::State& state) {
+  Rig rig;
+  std::string small = tempFile("boxes-small", boxesScene(1500));
+  std::string large = tempFile("boxes-large", boxesScene(15000));
+  double s = 0, l = 0;
+  int n = 0;
+  for (auto _ : state) {
+    if (!rig.rt->enterSceneFile(small, "Boxes")) state.SkipWithError("the scene did not load");
+    auto t0 = Clock::now();
+    rig.toEmpty();
+    auto t1 = Clock::now();
+    if (!rig.rt->enterSceneFile(large, "Boxes")) state.SkipWithError("the scene did not load");
+    auto t2 = Clock::now();
+    rig.toEmpty();
+    auto t3 = Clock::now();
+    s += seconds(t0, t1);
+    l += seconds(t2, t3);
+    state.SetIterationTime(seconds(t2, t3));
+    ++n;
+  }
+  state.counters["release_1500_ms"] = s / n * 1e3;
+  state.counters["release_15000_ms"] = l / n * 1e3;
+  state.counters["large_over_10_small"] = l / (10 * s);
+  fs::remove(small);
+  fs::remove(large);
+}
+BENCHMARK(BM_ReleaseBoxes15000Vs1500)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseManualTime();
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) cpu_[r.run_name.str()] = r.GetAdjustedCPUTime();
+      if (r.run_type == Run::RT_Iteration) {
+        cpu_[r.run_name.str()] = r.GetAdjustedCPUTime();
+        for (auto& [k, c] : r.counters) counters_[k] = c.value;
+      }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -190,10 +262,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (r1 > 0)
       std::printf("Releasing 15,000 objects against 10 x 1,500: x%.2f (target within 2)\n",
                   r2 / (10 * r1));
+    if (counters_.count("enter_over_parse"))
+      std::printf("Interleaved: entering ParkingMode1 %.2f ms against parsing %.2f ms: x%.2f\n",
+                  counters_["enter_ms"], counters_["parse_ms"], counters_["enter_over_parse"]);
+    if (counters_.count("large_over_10_small"))
+      std::printf("Interleaved: releasing 15,000 %.2f ms against 10 x 1,500 (%.3f ms): x%.2f\n",
+                  counters_["release_15000_ms"], counters_["release_1500_ms"],
+                  counters_["large_over_10_small"]);
   }
 
  private:
   std::map<std::string, double> cpu_;
+  std::map<std::string, double> counters_;
 };
 
 }  // namespace

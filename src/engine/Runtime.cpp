@@ -50,6 +50,7 @@ const std::string& Runtime::sceneName() const {
 // ---- scenes ---------------------------------------------------------------------------------
 
 void Runtime::setPrefabMaker(const std::string& folder, PrefabMaker make) {
+  madePrefabs_.clear();
   for (auto& [f, m] : prefabMakers_)
     if (f == folder) {
       m = std::move(make);
@@ -62,6 +63,14 @@ const Runtime::PrefabMaker* Runtime::prefabMaker(const std::string& name) const 
   for (auto& [f, m] : prefabMakers_)
     if (name.rfind(f, 0) == 0 && m) return &m;
   return nullptr;
+}
+
+const Json* Runtime::madePrefab(const std::string& name) {
+  const PrefabMaker* make = prefabMaker(name);
+  if (!make) return nullptr;
+  if (auto it = madePrefabs_.find(name); it != madePrefabs_.end()) return &it->second;
+  Json made = (*make)(name);
+  return &madePrefabs_.emplace(name, std::move(made)).first->second;
 }
 
 std::unique_ptr<Scene> Runtime::buildScene(int index) {

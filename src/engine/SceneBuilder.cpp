@@ -45,6 +45,27 @@ struct SceneBuilder::Origin {
   Json mark() const { return Json::array({file, includedBy}); }
 };
 
+/// What an instance changes in a prefab that is built straight from the prefab as read.
+struct SceneBuilder::Overlay {
+  const Json* base = nullptr;      ///< the prefab's object
+  const Json* instance = nullptr;  ///< the instance: its own fields go over the base's
+  Origin origin;                   ///< where the instance (and so every change) comes from
+  const Json* chain = nullptr;     ///< prefab files the instance itself came through
+  /// A value `set` puts on a field of an object or a component of the prefab.
+  struct Change {
+    const Json* target;
+    std::string field;
+    const Json* value;
+  };
+  std::vector<Change> changes;  // in the order `set` applies them: the last of a field wins
+
+  const Json* change(const Json& target, const std::string& field) const {
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c)
+      if (c->target == &target && c->field == field) return c->value;
+    return nullptr;
+  }
+};
+
 namespace {
 
 using Origin = SceneBuilder::Origin;
@@ -151,6 +172,30 @@ Json* childJson(Json& obj, const std::string& path) {
           break;
         }
     if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return cur;
+}
+
+/// The object at a child path "A/B" inside a prefab object as read, found as childJson finds
+/// it, when no object on the way is a prefab instance; nullptr otherwise.
+const Json* plainChild(const Json& obj, const std::string& path) {
+  const Json* cur = &obj;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Json* next = nullptr;
+    if (auto c = cur->find("children"); c != cur->end() && c->is_array())
+      for (auto& ch : *c)
+        if (textAt(ch, "name", "") == part) {
+          next = &ch;
+          break;
+        }
+    if (!next || next->contains("prefab")) return nullptr;
     cur = next;
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -292,20 +337,11 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
   inner.push_back(pfile);
   const Origin po{pfile, o.file + " at '" + path + "'"};
 
-  // Some prefabs are made by code (a vehicle from its description and model), not read.
-  const Runtime::PrefabMaker* make = rt_.prefabMaker(name);
-  Json p;
-  if (make) {
-    p = (*make)(name);
-    if (!p.is_object()) fail(po, path, "", "a prefab file holds one object");
-    checkRaw(p, po, path);
-  } else {
-    p = prefabFile(pfile, name, o, po, path);  // checked as read
-  }
+  Json p = prefabSource(pfile, name, o, po, path);  // checked as read or made
   if (p.contains("prefab"))
     p = expandPrefab(p, po, inner, path);
   else
-    adopt(p, po, inner, path, 0, !make);
+    adopt(p, po, inner, path, 0, true);
 
   // The instance's own keys go on top; what it adds keeps its own origin.
   const Json mark = o.mark();
@@ -363,43 +399,95 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
   return p;
 }
 
-const Json* SceneBuilder::plainPrefab(const Json& j, const Origin& o, const Json& chain,
-                                      const std::string& path, Json& inner) const {
-  if (j.contains("set") || j.contains("children") || j.contains("components")) return nullptr;
+const Json* SceneBuilder::overlayPrefab(const Json& j, const Origin& o, const Json& chain,
+                                        const std::string& path, Json& inner, Overlay& ov) const {
   const Json& ask = j["prefab"];
   if (!ask.is_string()) return nullptr;  // expandPrefab reports it
   const std::string& name = ask.get_ref<const std::string&>();
-  if (!safeAssetName(name) || rt_.prefabMaker(name)) return nullptr;
+  if (!safeAssetName(name)) return nullptr;
   std::string pfile = name + ".json";
   for (auto& c : chain)
     if (c.get_ref<const std::string&>() == pfile) return nullptr;
   if (chain.size() >= size_t(kMaxDepth)) return nullptr;
   const Origin po{pfile, o.file + " at '" + path + "'"};
-  const Json& p = prefabFile(pfile, name, o, po, path);
+  const Json& p = prefabSource(pfile, name, o, po, path);
   if (p.contains("prefab")) return nullptr;
+  // The instance's changes, checked in the order expandPrefab checks them.
+  for (auto& [k, v] : j.items()) {
+    if (k != "children" && k != "components") continue;
+    if (!v.is_array()) fail(o, path, k, "expected an array");
+    for (const Json& added : v) {
+      if (k == "children") {
+        if (!added.is_object()) fail(o, path, k, "every object is a JSON object");
+        checkShape(added, originOf(added, o), path + "/" + textAt(added, "name", "?"), 1);
+      } else if (!added.is_object() || !added.contains("type") || !added["type"].is_string()) {
+        fail(o, path, k, "every component needs a \"type\"");
+      }
+    }
+  }
+  ov.changes.clear();
+  if (auto s = j.find("set"); s != j.end()) {
+    if (!s->is_object()) fail(o, path, "set", "expected {\"Child/Path:Type.field\": value}");
+    for (auto& [key, value] : s->items()) {
+      size_t colon = key.rfind(':');
+      std::string child = colon == std::string::npos ? "" : key.substr(0, colon);
+      std::string setting = colon == std::string::npos ? key : key.substr(colon + 1);
+      // What the instance adds, objects made from other prefabs and what they hold, and
+      // objects a change renames are only found in a copy.
+      const Json* target = child.empty() ? &p : plainChild(p, child);
+      if (!target) return nullptr;
+      size_t dot = setting.find('.');
+      if (dot == std::string::npos) {
+        if (!kSettable.count(setting))
+          fail(o, path, "set", "cannot set '" + setting + "' of an object");
+        if (setting == "name" && target != &p) return nullptr;
+        ov.changes.push_back({target, setting, &value});
+        continue;
+      }
+      std::string type = setting.substr(0, dot), field = setting.substr(dot + 1);
+      if (field.empty() || field == "type" || internalKey(field))
+        fail(o, path, "set", "cannot set '" + setting + "'");
+      const Json* comp = nullptr;
+      if (auto cs = target->find("components"); cs != target->end())
+        for (auto& c : *cs)
+          if (textAt(c, "type", "") == type) {
+            comp = &c;
+            break;
+          }
+      if (!comp) return nullptr;
+      ov.changes.push_back({comp, field, &value});
+    }
+  }
   inner = chain;
   inner.push_back(pfile);
+  ov.base = &p;
+  ov.instance = &j;
+  ov.origin = o;
+  ov.chain = &chain;
   return &p;
 }
 
-const Json& SceneBuilder::prefabFile(const std::string& pfile, const std::string& name,
-                                     const Origin& o, const Origin& po,
-                                     const std::string& path) const {
-  // Read, parsed and checked once per build, however many instances use it; each instance
-  // copies it.
-  if (auto it = prefabs_.find(pfile); it != prefabs_.end()) return it->second;
-  std::ifstream probe(assetDir_ + "/" + pfile);
-  if (!probe) fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
-  Json p = readJson(pfile, po, path);
-  if (!p.is_object()) fail(po, path, "", "a prefab file holds one object");
-  checkRaw(p, po, path);
-  if (!p.contains("prefab")) checkShape(p, po, path, 0);
-  return prefabs_.emplace(pfile, std::move(p)).first->second;
+const Json& SceneBuilder::prefabSource(const std::string& pfile, const std::string& name,
+                                       const Origin& o, const Origin& po,
+                                       const std::string& path) const {
+  // Read (or made), parsed and checked once per build, however many instances use it.
+  if (auto it = prefabs_.find(pfile); it != prefabs_.end()) return *it->second;
+  // Some prefabs are made by code (a vehicle from its description and model), not read.
+  const Json* p = rt_.madePrefab(name);
+  if (!p) {
+    std::ifstream probe(assetDir_ + "/" + pfile);
+    if (!probe) fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
+    p = &files_.emplace(pfile, readJson(pfile, po, path)).first->second;
+  }
+  if (!p->is_object()) fail(po, path, "", "a prefab file holds one object");
+  checkRaw(*p, po, path);
+  if (!p->contains("prefab")) checkShape(*p, po, path, 0);
+  return *prefabs_.emplace(pfile, p).first->second;
 }
 
 std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin& from,
                                                   const Json& fromChain, LoadContext& ctx,
-                                                  Entity* parent, int depth) {
+                                                  Entity* parent, int depth, const Overlay* ov) {
   std::string parentPath = parent ? parent->path() : "";
   if (!jin.is_object()) fail(from, parentPath, "children", "every object is a JSON object");
   Origin own = originOf(jin, from);
@@ -412,19 +500,21 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
   const Json* chain = &chainOf(jin, fromChain);
   Json expanded, innerChain;
   const Json* jp = &jin;
-  // An instance that only names, places or hides its prefab is built straight from the prefab
-  // as read, its own fields over the prefab's, without a copy of the prefab.
-  const Json* over = nullptr;
-  Origin overOrigin;
+  // Most instances are built straight from their prefab as read, with what the instance
+  // changes laid over it (its own fields over the prefab's, its `set` values over the fields
+  // of the prefab's objects and components), without a copy of the prefab.
+  Overlay local;
+  const Json* over = nullptr;  // the instance, over the prefab's object
   if (jin.contains("prefab")) {
     std::string at = parentPath + "/" + textAt(jin, "name", "?");
-    if (const Json* base = plainPrefab(jin, own, *chain, at, innerChain)) {
+    if (const Json* base = overlayPrefab(jin, own, *chain, at, innerChain, local)) {
       over = &jin;
-      overOrigin = own;
+      ov = &local;
       jp = base;
       own = {innerChain.back().get<std::string>(), own.file + " at '" + at + "'"};
       chain = &innerChain;
     } else {
+      ov = nullptr;
       expanded = expandPrefab(jin, own, *chain, at);
       jp = &expanded;
       own = originOf(expanded, own);
@@ -434,26 +524,44 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
     fail(own, parentPath + "/" + textAt(jin, "name", "?"), "set", "only a prefab instance has set");
   }
   const Json& j = *jp;
+  if (ov && ov->changes.empty() && !over) ov = nullptr;  // nothing in here is changed
   auto has = [&](const char* k) -> const Json* {
+    if (ov)
+      if (const Json* v = ov->change(j, k)) return v;
     if (over)
       if (auto it = over->find(k); it != over->end()) return &*it;
     auto it = j.find(k);
     return it != j.end() ? &*it : nullptr;
   };
-  auto at = [&](const std::string& k) {
-    return over && over->contains(k) ? overOrigin : fieldOrigin(j, k, own);
+  auto at = [&](const std::string& k) -> Origin {
+    if (ov && ov->change(j, k)) return ov->origin;
+    if (over && over->contains(k)) return fieldOrigin(*over, k, local.origin);
+    return fieldOrigin(j, k, own);
   };
   const Json* nameValue = has("name");
   if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty())
     fail(at("name"), parentPath + "/?", "name", "every object needs a name");
   const std::string& name = nameValue->get_ref<const std::string&>();
   std::string path = parentPath + "/" + name;
-  for (auto& [k, v] : j.items())
-    if (!internalKey(k) && !kObjectKeys.count(k)) fail(at(k), path, k, "unknown object field");
-  if (over)
-    for (auto& [k, v] : over->items())
-      if (!internalKey(k) && !kObjectKeys.count(k))
-        fail(overOrigin, path, k, "unknown object field");
+  // Unknown fields in the order of a copy's (the instance's and the prefab's together).
+  auto unknown = [](const std::string& k) { return !internalKey(k) && !kObjectKeys.count(k); };
+  if (!over) {
+    for (auto& [k, v] : j.items())
+      if (unknown(k)) fail(at(k), path, k, "unknown object field");
+  } else {
+    auto a = j.begin(), b = over->begin();
+    while (a != j.end() || b != over->end()) {
+      bool fromOver = b != over->end() && (a == j.end() || b.key() <= a.key());
+      const std::string& k = fromOver ? b.key() : a.key();
+      if (unknown(k)) fail(at(k), path, k, "unknown object field");
+      if (fromOver) {
+        if (a != j.end() && a.key() == k) ++a;
+        ++b;
+      } else {
+        ++a;
+      }
+    }
+  }
 
   auto e = std::make_unique<Entity>(rt_, name);
   Entity* ep = e.get();
@@ -493,19 +601,28 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
     }
     ep->setLocalScale(sc);
   }
+  // What the instance adds comes after the prefab's own, as in a copy.
+  const Json* added = over ? &*over : nullptr;
   if (auto c = j.find("components"); c != j.end()) {
     if (!c->is_array()) fail(at("components"), path, "components", "expected an array");
-    for (auto& comp : *c) buildComponent(*ep, comp, originOf(comp, own), ctx);
+    for (auto& comp : *c) buildComponent(*ep, comp, originOf(comp, own), ctx, ov);
   }
+  if (added)
+    if (auto c = added->find("components"); c != added->end())
+      for (auto& comp : *c) buildComponent(*ep, comp, originOf(comp, local.origin), ctx);
   if (auto c = j.find("children"); c != j.end()) {
     if (!c->is_array()) fail(at("children"), path, "children", "expected an array");
-    for (auto& child : *c) buildObject(child, own, *chain, ctx, ep, depth + 1);
+    for (auto& child : *c) buildObject(child, own, *chain, ctx, ep, depth + 1, ov);
   }
+  if (added)
+    if (auto c = added->find("children"); c != added->end())
+      for (auto& child : *c) buildObject(child, local.origin, *local.chain, ctx, ep, depth + 1);
   if (parent) return nullptr;
   return e;
 }
 
-void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx) {
+void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx,
+                                  const Overlay* ov) {
   if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
     fail(own, e.path(), "components", "every component needs a \"type\"");
   const std::string& typeName = c["type"].get_ref<const std::string&>();
@@ -514,9 +631,45 @@ void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, L
   auto comp = type->create();
   Component& ref = *comp;
   e.addComponent(std::move(comp), *type);
+  // Values an instance's `set` puts on this component, by field (the last of a field wins).
+  std::vector<const Overlay::Change*> changes;
+  if (ov)
+    for (const Overlay::Change& ch : ov->changes)
+      if (ch.target == &c) {
+        auto at = std::lower_bound(
+            changes.begin(), changes.end(), ch.field,
+            [](const Overlay::Change* a, const std::string& f) { return a->field < f; });
+        if (at != changes.end() && (*at)->field == ch.field)
+          *at = &ch;
+        else
+          changes.insert(at, &ch);
+      }
+  auto load = [&](const std::string& k, const Json& v, const Origin& o) {
+    ctx.enter(&e, o.file, o.includedBy);
+    if (k == "enabled") {
+      if (!v.is_boolean()) fail(o, e.path(), typeName + ".enabled", "expected true or false");
+      ref.setEnabled(v.get<bool>());
+      return;
+    }
+    const FieldInfo* f = type->field(k);
+    if (!f) fail(o, e.path(), typeName + "." + k, "unknown field of " + typeName);
+    if (v.is_null()) {
+      if (f->required) fail(o, e.path(), typeName + "." + k, "a required reference is missing");
+      return;
+    }
+    f->load(ref, v, ctx);
+  };
   auto sets = c.find(kSetKey);
   Origin changed;
+  std::size_t next = 0;  // the next of `changes`, in field order among the component's own
   for (auto& [k, v] : c.items()) {
+    for (; next < changes.size() && changes[next]->field < k; ++next)
+      load(changes[next]->field, *changes[next]->value, ov->origin);
+    if (next < changes.size() && changes[next]->field == k) {
+      load(k, *changes[next]->value, ov->origin);  // over the prefab's value
+      ++next;
+      continue;
+    }
     if (k == "type" || internalKey(k)) continue;
     const Origin* field = &own;
     if (sets != c.end())
@@ -524,23 +677,17 @@ void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, L
         changed = {(*f)[0].get<std::string>(), (*f)[1].get<std::string>()};
         field = &changed;
       }
-    const Origin& o = *field;
-    ctx.enter(&e, o.file, o.includedBy);
-    if (k == "enabled") {
-      if (!v.is_boolean()) fail(o, e.path(), typeName + ".enabled", "expected true or false");
-      ref.setEnabled(v.get<bool>());
-      continue;
-    }
-    const FieldInfo* f = type->field(k);
-    if (!f) fail(o, e.path(), typeName + "." + k, "unknown field of " + typeName);
-    if (v.is_null()) {
-      if (f->required) fail(o, e.path(), typeName + "." + k, "a required reference is missing");
-      continue;
-    }
-    f->load(ref, v, ctx);
+    load(k, v, *field);
   }
+  for (; next < changes.size(); ++next)
+    load(changes[next]->field, *changes[next]->value, ov->origin);
+  auto setHere = [&](const std::string& f) {
+    for (const Overlay::Change* ch : changes)
+      if (ch->field == f) return true;
+    return false;
+  };
   for (auto& f : type->fields)
-    if (f.required && !c.contains(f.name))
+    if (f.required && !c.contains(f.name) && !setHere(f.name))
       fail(own, e.path(), typeName + "." + f.name, "a required reference is missing");
   if (!ctx.errors().empty()) throw ctx.errors().front();
 }

@@ -25,32 +25,41 @@ class SceneBuilder {
   std::unique_ptr<Scene> build(const Json& root, const std::string& file);
 
   struct Origin;
+  struct Overlay;
 
  private:
-  /// `fromChain` lists the prefab files what holds the object came through.
+  /// `fromChain` lists the prefab files what holds the object came through; `ov`, when the
+  /// object is part of a prefab an instance changes without a copy, what the instance changes.
   std::unique_ptr<Entity> buildObject(const Json& j, const Origin& from, const Json& fromChain,
-                                      LoadContext& ctx, Entity* parent, int depth);
-  void buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx);
+                                      LoadContext& ctx, Entity* parent, int depth,
+                                      const Overlay* ov = nullptr);
+  void buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx,
+                      const Overlay* ov = nullptr);
   /// Reads and checks a file; `o` names it in errors (with who included it).
   Json readJson(const std::string& file, const Origin& o, const std::string& path) const;
-  /// Expands {"prefab": ...} into the prefab's object with the instance's changes applied;
-  /// `chain` lists the prefab files the instance itself came through.
+  /// Expands {"prefab": ...} into a copy of the prefab's object with the instance's changes
+  /// applied; `chain` lists the prefab files the instance itself came through.
   Json expandPrefab(const Json& j, const Origin& o, const Json& chain,
                     const std::string& path) const;
-  /// The prefab of an instance that changes nothing inside it (no set, children or
-  /// components) and is a plain file, not a variant or made by code: the prefab as read,
-  /// with `inner` the chain of prefab files its objects came through. nullptr otherwise
-  /// (expandPrefab then builds, and reports, the instance).
-  const Json* plainPrefab(const Json& j, const Origin& o, const Json& chain,
-                          const std::string& path, Json& inner) const;
-  /// A prefab file as read and parsed, once per build however many instances use it; `o`
-  /// and `po` name the including file and the prefab in errors.
-  const Json& prefabFile(const std::string& pfile, const std::string& name, const Origin& o,
-                         const Origin& po, const std::string& path) const;
+  /// The prefab of an instance that can be built straight from the prefab as read (or as
+  /// made by code), without a copy: a prefab that is no variant of another, changed only in
+  /// its own fields, by `set` on fields of its objects and components, and by added children
+  /// and components. Fills `ov` with those changes and `inner` with the chain of prefab files
+  /// the prefab's objects came through. Reports the instance's bad changes as expandPrefab
+  /// would; nullptr for what only a copy can build (expandPrefab then builds, and reports,
+  /// the instance).
+  const Json* overlayPrefab(const Json& j, const Origin& o, const Json& chain,
+                            const std::string& path, Json& inner, Overlay& ov) const;
+  /// A prefab as read and parsed from its file, or as its maker made it: found and checked
+  /// once per build however many instances use it; `o` and `po` name the including file and
+  /// the prefab in errors.
+  const Json& prefabSource(const std::string& pfile, const std::string& name, const Origin& o,
+                           const Origin& po, const std::string& path) const;
 
   Runtime& rt_;
   std::string assetDir_;
-  mutable std::unordered_map<std::string, Json> prefabs_;
+  mutable std::unordered_map<std::string, Json> files_;           // prefab files as read
+  mutable std::unordered_map<std::string, const Json*> prefabs_;  // checked, files or made
 };
 
 }  // namespace ks

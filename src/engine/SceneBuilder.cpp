@@ -23,9 +23,6 @@ const char* kViaKey = "$via";      // who included that file: "scenes/X.json at 
 const char* kChainKey = "$chain";  // prefab files the object came through, outermost first
 const char* kSetKey = "$set";      // field -> [file, includedBy] of a value an instance changed
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "active",     "position",
-                                           "rotation", "scale", "components", "children",
-                                           "prefab",   "set"};
 // What `set` may change on an object itself.
 const std::set<std::string> kSettable = {"name", "tag", "active", "position", "rotation", "scale"};
 
@@ -78,6 +75,45 @@ using Origin = SceneBuilder::Origin;
 Origin originOf(const Json& j, const Origin& fallback) {
   return {textAt(j, kFileKey, fallback.file), textAt(j, kViaKey, fallback.includedBy)};
 }
+
+/// originOf without a copy: `fallback` itself when `j` carries no mark, else `store` filled.
+const Origin& originIn(const Json& j, const Origin& fallback, Origin& store) {
+  if (!j.is_object() || !j.contains(kFileKey)) return fallback;
+  store = originOf(j, fallback);
+  return store;
+}
+
+/// The fields of an object the builder reads itself; every other name but the builder's own
+/// is unknown.
+enum ObjectField { kName, kTag, kActive, kPosition, kRotation, kScale, kObjectFields };
+constexpr int kOtherField = -1, kUnknownField = -2;
+
+int objectField(const std::string& k) {
+  if (k.empty()) return kUnknownField;
+  switch (k[0]) {
+    case 'n':
+      return k == "name" ? kName : kUnknownField;
+    case 't':
+      return k == "tag" ? kTag : kUnknownField;
+    case 'a':
+      return k == "active" ? kActive : kUnknownField;
+    case 'p':
+      return k == "position" ? kPosition : k == "prefab" ? kOtherField : kUnknownField;
+    case 'r':
+      return k == "rotation" ? kRotation : kUnknownField;
+    case 's':
+      return k == "scale" ? kScale : k == "set" ? kOtherField : kUnknownField;
+    case 'c':
+      return k == "components" || k == "children" ? kOtherField : kUnknownField;
+    case '$':
+      return kOtherField;
+    default:
+      return kUnknownField;
+  }
+}
+
+const char* const kObjectFieldNames[kObjectFields] = {"name",     "tag",      "active",
+                                                      "position", "rotation", "scale"};
 
 /// Where field `key` of an object or component came from: the instance that changed it, or
 /// the object's own file.
@@ -215,21 +251,34 @@ bool readNumber(const Json& j, float& out) {
 
 namespace {
 
-/// Parses one file's text; `o` and `path` name it in errors.
-Json parseJson(const std::string& text, const Origin& o, const std::string& path) {
+/// Parses one file's text; `o` and `path` name it in errors. `reserved` tells whether a name
+/// in it may start with '$' (checkRaw then looks for it; a file without one needs no walk).
+Json parseJson(const std::string& text, const Origin& o, const std::string& path, bool& reserved) {
   // The parser itself does not recurse, but copying and walking the result do: the nesting is
-  // counted first, in one pass over the text (brackets inside strings do not count).
+  // counted first, in one pass over the text (brackets inside strings do not count). That
+  // pass also keeps checkRaw's own depth check from ever failing on a file.
   int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
+  bool inString = false, suspect = false;
+  reserved = false;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\')
+      if (c == '\\') {
         ++i;
-      else if (c == '"')
+      } else if (c == '"') {
         inString = false;
+        if (suspect) {  // a name is a string followed by ':'
+          size_t k = i + 1;
+          while (k < n && (text[k] == ' ' || text[k] == '\t' || text[k] == '\n' || text[k] == '\r'))
+            ++k;
+          reserved = reserved || (k < n && text[k] == ':');
+        }
+      }
     } else if (c == '"') {
       inString = true;
+      // '$' itself, or an escape that may stand for it.
+      suspect = i + 1 < n && (text[i + 1] == '$' || text[i + 1] == '\\');
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxJsonDepth) fail(o, path, "", "values nested too deeply");
     } else if (c == ']' || c == '}') {
@@ -245,8 +294,8 @@ Json parseJson(const std::string& text, const Origin& o, const std::string& path
 
 }  // namespace
 
-Json SceneBuilder::readJson(const std::string& file, const Origin& o,
-                            const std::string& path) const {
+Json SceneBuilder::readJson(const std::string& file, const Origin& o, const std::string& path,
+                            bool& reserved) const {
   std::ifstream in(!file.empty() && file[0] == '/' ? file : assetDir_ + "/" + file,
                    std::ios::binary);
   if (!in) fail(o, path, "", "cannot read the file");
@@ -256,21 +305,30 @@ Json SceneBuilder::readJson(const std::string& file, const Origin& o,
   in.seekg(0, std::ios::beg);
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) fail(o, path, "", "cannot read the file");
-  return parseJson(text, o, path);
+  return parseJson(text, o, path, reserved);
 }
 
 std::unique_ptr<Scene> SceneBuilder::buildText(const std::string& text, const std::string& file) {
-  return build(parseJson(text, Origin{file, ""}, ""), file);
+  bool reserved = false;
+  Json root = parseJson(text, Origin{file, ""}, "", reserved);
+  return buildRoot(root, file, reserved);
 }
 
 std::unique_ptr<Scene> SceneBuilder::buildFile(const std::string& file) {
-  return build(readJson(file, Origin{file, ""}, ""), file);
+  bool reserved = false;
+  Json root = readJson(file, Origin{file, ""}, "", reserved);
+  return buildRoot(root, file, reserved);
 }
 
 std::unique_ptr<Scene> SceneBuilder::build(const Json& root, const std::string& file) {
+  return buildRoot(root, file, true);
+}
+
+std::unique_ptr<Scene> SceneBuilder::buildRoot(const Json& root, const std::string& file,
+                                               bool reserved) {
   const Origin o{file, ""};
   if (!root.is_object()) fail(o, "", "", "a scene file holds one JSON object");
-  checkRaw(root, o, "");
+  if (reserved || noShortcuts_) checkRaw(root, o, "");
   for (auto& [k, v] : root.items())
     if (k != "objects" && k != "sky" && k != "fog" && k != "sun")
       fail(o, "", k, "unknown scene field");
@@ -311,7 +369,7 @@ std::unique_ptr<Scene> SceneBuilder::build(const Json& root, const std::string& 
   LoadContext ctx;
   static const Json kNoChain = Json::array();
   for (auto& obj : root["objects"])
-    scene->roots.push_back(buildObject(obj, o, kNoChain, ctx, nullptr, 0));
+    scene->roots.push_back(buildObject(obj, o, kNoChain, ctx, nullptr, "", 0));
   Scene* s = scene.get();
   ctx.resolveAll([s](const std::string& p) { return s->find(p); });
   ctx.throwIfFailed();
@@ -477,21 +535,27 @@ const Json& SceneBuilder::prefabSource(const std::string& pfile, const std::stri
   if (!p) {
     std::ifstream probe(assetDir_ + "/" + pfile);
     if (!probe) fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
-    p = &files_.emplace(pfile, readJson(pfile, po, path)).first->second;
+    bool reserved = false;
+    Json read = readJson(pfile, po, path, reserved);
+    p = &files_.emplace(pfile, std::move(read)).first->second;
+    if (!p->is_object()) fail(po, path, "", "a prefab file holds one object");
+    if (reserved || noShortcuts_) checkRaw(*p, po, path);
+  } else {
+    if (!p->is_object()) fail(po, path, "", "a prefab file holds one object");
+    checkRaw(*p, po, path);
   }
-  if (!p->is_object()) fail(po, path, "", "a prefab file holds one object");
-  checkRaw(*p, po, path);
   if (!p->contains("prefab")) checkShape(*p, po, path, 0);
   return *prefabs_.emplace(pfile, p).first->second;
 }
 
 std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin& from,
                                                   const Json& fromChain, LoadContext& ctx,
-                                                  Entity* parent, int depth, const Overlay* ov) {
-  std::string parentPath = parent ? parent->path() : "";
+                                                  Entity* parent, const std::string& parentPath,
+                                                  int depth, const Overlay* ov) {
   if (!jin.is_object()) fail(from, parentPath, "children", "every object is a JSON object");
-  Origin own = originOf(jin, from);
-  if (depth > kMaxDepth) fail(own, parentPath, "children", "objects nested too deeply");
+  Origin marked;
+  const Origin* own = &originIn(jin, from, marked);
+  if (depth > kMaxDepth) fail(*own, parentPath, "children", "objects nested too deeply");
   // The prefab files an object came through: its mark, or what it is inside of.
   auto chainOf = [](const Json& j, const Json& fallback) -> const Json& {
     auto c = j.find(kChainKey);
@@ -505,63 +569,84 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
   // of the prefab's objects and components), without a copy of the prefab.
   Overlay local;
   const Json* over = nullptr;  // the instance, over the prefab's object
+  Origin prefabOrigin;
   if (jin.contains("prefab")) {
     std::string at = parentPath + "/" + textAt(jin, "name", "?");
-    if (const Json* base = overlayPrefab(jin, own, *chain, at, innerChain, local)) {
+    const Json* base =
+        noShortcuts_ ? nullptr : overlayPrefab(jin, *own, *chain, at, innerChain, local);
+    if (base) {
       over = &jin;
       ov = &local;
       jp = base;
-      own = {innerChain.back().get<std::string>(), own.file + " at '" + at + "'"};
+      prefabOrigin = {innerChain.back().get<std::string>(), own->file + " at '" + at + "'"};
+      own = &prefabOrigin;
       chain = &innerChain;
     } else {
       ov = nullptr;
-      expanded = expandPrefab(jin, own, *chain, at);
+      expanded = expandPrefab(jin, *own, *chain, at);
       jp = &expanded;
-      own = originOf(expanded, own);
+      prefabOrigin = originOf(expanded, *own);
+      own = &prefabOrigin;
       chain = &chainOf(expanded, *chain);
     }
   } else if (jin.contains("set")) {
-    fail(own, parentPath + "/" + textAt(jin, "name", "?"), "set", "only a prefab instance has set");
+    fail(*own, parentPath + "/" + textAt(jin, "name", "?"), "set",
+         "only a prefab instance has set");
   }
   const Json& j = *jp;
-  if (ov && ov->changes.empty() && !over) ov = nullptr;  // nothing in here is changed
-  auto has = [&](const char* k) -> const Json* {
-    if (ov)
-      if (const Json* v = ov->change(j, k)) return v;
-    if (over)
-      if (auto it = over->find(k); it != over->end()) return &*it;
-    auto it = j.find(k);
-    return it != j.end() ? &*it : nullptr;
+
+  // The object's fields in one pass, in the order of a copy's (the instance's over the
+  // prefab's), then what the instance's `set` puts on them.
+  enum Source : char { kOwn, kOver, kChange };
+  const Json* field[kObjectFields] = {};
+  Source source[kObjectFields] = {};
+  const std::string* unknownKey = nullptr;
+  Source unknownSource = kOwn;
+  auto take = [&](const std::string& k, const Json& v, Source from) {
+    int f = objectField(k);
+    if (f >= 0) {
+      field[f] = &v;
+      source[f] = from;
+    } else if (f == kUnknownField && !unknownKey) {
+      unknownKey = &k;
+      unknownSource = from;
+    }
   };
-  auto at = [&](const std::string& k) -> Origin {
-    if (ov && ov->change(j, k)) return ov->origin;
-    if (over && over->contains(k)) return fieldOrigin(*over, k, local.origin);
-    return fieldOrigin(j, k, own);
-  };
-  const Json* nameValue = has("name");
-  if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty())
-    fail(at("name"), parentPath + "/?", "name", "every object needs a name");
-  const std::string& name = nameValue->get_ref<const std::string&>();
-  std::string path = parentPath + "/" + name;
-  // Unknown fields in the order of a copy's (the instance's and the prefab's together).
-  auto unknown = [](const std::string& k) { return !internalKey(k) && !kObjectKeys.count(k); };
   if (!over) {
-    for (auto& [k, v] : j.items())
-      if (unknown(k)) fail(at(k), path, k, "unknown object field");
+    for (auto it = j.begin(); it != j.end(); ++it) take(it.key(), *it, kOwn);
   } else {
     auto a = j.begin(), b = over->begin();
     while (a != j.end() || b != over->end()) {
-      bool fromOver = b != over->end() && (a == j.end() || b.key() <= a.key());
-      const std::string& k = fromOver ? b.key() : a.key();
-      if (unknown(k)) fail(at(k), path, k, "unknown object field");
-      if (fromOver) {
-        if (a != j.end() && a.key() == k) ++a;
+      if (b != over->end() && (a == j.end() || b.key() <= a.key())) {
+        if (a != j.end() && a.key() == b.key()) ++a;
+        take(b.key(), *b, kOver);
         ++b;
       } else {
+        take(a.key(), *a, kOwn);
         ++a;
       }
     }
   }
+  if (ov)
+    for (const Overlay::Change& ch : ov->changes)
+      if (ch.target == &j)
+        if (int f = objectField(ch.field); f >= 0) {
+          field[f] = ch.value;
+          source[f] = kChange;
+        }
+  auto originAt = [&](const std::string& k, Source from) -> Origin {
+    if (from == kChange) return ov->origin;
+    if (from == kOver) return fieldOrigin(*over, k, local.origin);
+    return fieldOrigin(j, k, *own);
+  };
+  auto at = [&](ObjectField f) { return originAt(kObjectFieldNames[f], source[f]); };
+  const Json* nameValue = field[kName];
+  if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty())
+    fail(at(kName), parentPath + "/?", "name", "every object needs a name");
+  const std::string& name = nameValue->get_ref<const std::string&>();
+  std::string path = parentPath + "/" + name;
+  if (unknownKey)
+    fail(originAt(*unknownKey, unknownSource), path, *unknownKey, "unknown object field");
 
   auto e = std::make_unique<Entity>(rt_, name);
   Entity* ep = e.get();
@@ -571,61 +656,66 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
   }
   LoadContext tmp;
   std::string err;
-  if (const Json* v = has("tag")) {
-    if (!v->is_string()) fail(at("tag"), path, "tag", "expected a text");
+  if (const Json* v = field[kTag]) {
+    if (!v->is_string()) fail(at(kTag), path, "tag", "expected a text");
     ep->setTag(v->get<std::string>());
   }
-  if (const Json* v = has("active")) {
-    if (!v->is_boolean()) fail(at("active"), path, "active", "expected true or false");
+  if (const Json* v = field[kActive]) {
+    if (!v->is_boolean()) fail(at(kActive), path, "active", "expected true or false");
     if (!v->get<bool>()) ep->setActive(false);
   }
-  if (const Json* v = has("position")) {
+  if (const Json* v = field[kPosition]) {
     Vec3 p;
     if (!FieldCodec<Vec3>::read(p, *v, tmp, "position", err))
-      fail(at("position"), path, "position", err);
+      fail(at(kPosition), path, "position", err);
     ep->setLocalPosition(p);
   }
-  if (const Json* v = has("rotation")) {
+  if (const Json* v = field[kRotation]) {
     Quat q;
     if (!FieldCodec<Quat>::read(q, *v, tmp, "rotation", err))
-      fail(at("rotation"), path, "rotation", err);
+      fail(at(kRotation), path, "rotation", err);
     ep->setLocalRotation(q);
   }
-  if (const Json* v = has("scale")) {
+  if (const Json* v = field[kScale]) {
     Vec3 sc;
     float s = 0;
     if (readNumber(*v, s)) {
       sc = {s, s, s};
     } else if (!FieldCodec<Vec3>::read(sc, *v, tmp, "scale", err)) {
-      fail(at("scale"), path, "scale", err);
+      fail(at(kScale), path, "scale", err);
     }
     ep->setLocalScale(sc);
   }
   // What the instance adds comes after the prefab's own, as in a copy.
-  const Json* added = over ? &*over : nullptr;
+  Origin compMarked;
   if (auto c = j.find("components"); c != j.end()) {
-    if (!c->is_array()) fail(at("components"), path, "components", "expected an array");
-    for (auto& comp : *c) buildComponent(*ep, comp, originOf(comp, own), ctx, ov);
+    if (!c->is_array())
+      fail(fieldOrigin(j, "components", *own), path, "components", "expected an array");
+    for (auto& comp : *c) buildComponent(*ep, comp, originIn(comp, *own, compMarked), ctx, ov);
   }
-  if (added)
-    if (auto c = added->find("components"); c != added->end())
-      for (auto& comp : *c) buildComponent(*ep, comp, originOf(comp, local.origin), ctx);
+  if (over)
+    if (auto c = over->find("components"); c != over->end())
+      for (auto& comp : *c)
+        buildComponent(*ep, comp, originIn(comp, local.origin, compMarked), ctx);
   if (auto c = j.find("children"); c != j.end()) {
-    if (!c->is_array()) fail(at("children"), path, "children", "expected an array");
-    for (auto& child : *c) buildObject(child, own, *chain, ctx, ep, depth + 1, ov);
+    if (!c->is_array())
+      fail(fieldOrigin(j, "children", *own), path, "children", "expected an array");
+    for (auto& child : *c) buildObject(child, *own, *chain, ctx, ep, path, depth + 1, ov);
   }
-  if (added)
-    if (auto c = added->find("children"); c != added->end())
-      for (auto& child : *c) buildObject(child, local.origin, *local.chain, ctx, ep, depth + 1);
+  if (over)
+    if (auto c = over->find("children"); c != over->end())
+      for (auto& child : *c)
+        buildObject(child, local.origin, *local.chain, ctx, ep, path, depth + 1);
   if (parent) return nullptr;
   return e;
 }
 
 void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx,
                                   const Overlay* ov) {
-  if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+  auto typeValue = c.find("type");
+  if (!c.is_object() || typeValue == c.end() || !typeValue->is_string())
     fail(own, e.path(), "components", "every component needs a \"type\"");
-  const std::string& typeName = c["type"].get_ref<const std::string&>();
+  const std::string& typeName = typeValue->get_ref<const std::string&>();
   const ComponentType* type = rt_.types().find(typeName);
   if (!type) fail(own, e.path(), "type", "unknown component type '" + typeName + "'");
   auto comp = type->create();

@@ -24,6 +24,11 @@ class SceneBuilder {
   /// Builds from JSON already read; `file` names it in errors.
   std::unique_ptr<Scene> build(const Json& root, const std::string& file);
 
+  /// Takes none of the shortcuts: copies every instance's prefab and walks every file for
+  /// names starting with '$'. What the shortcuts build must match this, error for error
+  /// (tests).
+  void noShortcuts(bool on) { noShortcuts_ = on; }
+
   struct Origin;
   struct Overlay;
 
@@ -31,12 +36,17 @@ class SceneBuilder {
   /// `fromChain` lists the prefab files what holds the object came through; `ov`, when the
   /// object is part of a prefab an instance changes without a copy, what the instance changes.
   std::unique_ptr<Entity> buildObject(const Json& j, const Origin& from, const Json& fromChain,
-                                      LoadContext& ctx, Entity* parent, int depth,
+                                      LoadContext& ctx, Entity* parent,
+                                      const std::string& parentPath, int depth,
                                       const Overlay* ov = nullptr);
   void buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx,
                       const Overlay* ov = nullptr);
-  /// Reads and checks a file; `o` names it in errors (with who included it).
-  Json readJson(const std::string& file, const Origin& o, const std::string& path) const;
+  /// Builds from a scene file's JSON; `reserved` when a name in it may start with '$'.
+  std::unique_ptr<Scene> buildRoot(const Json& root, const std::string& file, bool reserved);
+  /// Reads and checks a file; `o` names it in errors (with who included it). `reserved` tells
+  /// whether a name in it may start with '$'.
+  Json readJson(const std::string& file, const Origin& o, const std::string& path,
+                bool& reserved) const;
   /// Expands {"prefab": ...} into a copy of the prefab's object with the instance's changes
   /// applied; `chain` lists the prefab files the instance itself came through.
   Json expandPrefab(const Json& j, const Origin& o, const Json& chain,
@@ -58,6 +68,7 @@ class SceneBuilder {
 
   Runtime& rt_;
   std::string assetDir_;
+  bool noShortcuts_ = false;
   mutable std::unordered_map<std::string, Json> files_;           // prefab files as read
   mutable std::unordered_map<std::string, const Json*> prefabs_;  // checked, files or made
 };

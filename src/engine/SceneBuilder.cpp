@@ -115,6 +115,43 @@ int objectField(const std::string& k) {
 const char* const kObjectFieldNames[kObjectFields] = {"name",     "tag",      "active",
                                                       "position", "rotation", "scale"};
 
+/// What the builder reads of an object, found in one pass over its names.
+struct ObjectKeys {
+  const Json* field[kObjectFields] = {};
+  const Json *components = nullptr, *children = nullptr, *prefab = nullptr, *set = nullptr;
+  const Json *file = nullptr, *via = nullptr, *chain = nullptr;  // the builder's marks
+  const std::string* unknown = nullptr;                          // the first unknown name
+};
+
+ObjectKeys scanKeys(const Json& j) {
+  ObjectKeys keys;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    const Json* v = &*it;
+    int f = objectField(k);
+    if (f >= 0) {
+      keys.field[f] = v;
+    } else if (f == kUnknownField) {
+      if (!keys.unknown) keys.unknown = &k;
+    } else if (k == "components") {
+      keys.components = v;
+    } else if (k == "children") {
+      keys.children = v;
+    } else if (k == "prefab") {
+      keys.prefab = v;
+    } else if (k == "set") {
+      keys.set = v;
+    } else if (k == kFileKey) {
+      keys.file = v;
+    } else if (k == kViaKey) {
+      keys.via = v;
+    } else if (k == kChainKey) {
+      keys.chain = v;
+    }
+  }
+  return keys;
+}
+
 /// Where field `key` of an object or component came from: the instance that changed it, or
 /// the object's own file.
 Origin fieldOrigin(const Json& j, const std::string& key, const Origin& own) {
@@ -294,18 +331,33 @@ Json parseJson(const std::string& text, const Origin& o, const std::string& path
 
 }  // namespace
 
+namespace {
+
+/// The whole of an open file, read in one go; `o` and `path` name it in errors.
+std::string readWhole(std::ifstream& in, const Origin& o, const std::string& path) {
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), size);
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
+  // Whatever lies past the size measured (a file still being written) is read as well.
+  if (in.good()) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) fail(o, path, "", "cannot read the file");
+  return text;
+}
+
+}  // namespace
+
 Json SceneBuilder::readJson(const std::string& file, const Origin& o, const std::string& path,
                             bool& reserved) const {
   std::ifstream in(!file.empty() && file[0] == '/' ? file : assetDir_ + "/" + file,
                    std::ios::binary);
   if (!in) fail(o, path, "", "cannot read the file");
-  std::string text;
-  in.seekg(0, std::ios::end);
-  if (auto size = in.tellg(); size > 0) text.reserve(static_cast<size_t>(size));
-  in.seekg(0, std::ios::beg);
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) fail(o, path, "", "cannot read the file");
-  return parseJson(text, o, path, reserved);
+  return parseJson(readWhole(in, o, path), o, path, reserved);
 }
 
 std::unique_ptr<Scene> SceneBuilder::buildText(const std::string& text, const std::string& file) {
@@ -533,10 +585,10 @@ const Json& SceneBuilder::prefabSource(const std::string& pfile, const std::stri
   // Some prefabs are made by code (a vehicle from its description and model), not read.
   const Json* p = rt_.madePrefab(name);
   if (!p) {
-    std::ifstream probe(assetDir_ + "/" + pfile);
-    if (!probe) fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
+    std::ifstream in(assetDir_ + "/" + pfile, std::ios::binary);
+    if (!in) fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
     bool reserved = false;
-    Json read = readJson(pfile, po, path, reserved);
+    Json read = parseJson(readWhole(in, po, path), po, path, reserved);
     p = &files_.emplace(pfile, std::move(read)).first->second;
     if (!p->is_object()) fail(po, path, "", "a prefab file holds one object");
     if (reserved || noShortcuts_) checkRaw(*p, po, path);
@@ -553,24 +605,26 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
                                                   Entity* parent, const std::string& parentPath,
                                                   int depth, const Overlay* ov) {
   if (!jin.is_object()) fail(from, parentPath, "children", "every object is a JSON object");
+  const ObjectKeys inKeys = scanKeys(jin);
   Origin marked;
-  const Origin* own = &originIn(jin, from, marked);
+  const Origin* own = &from;
+  if (inKeys.file || inKeys.via) {
+    marked = originOf(jin, from);
+    own = &marked;
+  }
   if (depth > kMaxDepth) fail(*own, parentPath, "children", "objects nested too deeply");
   // The prefab files an object came through: its mark, or what it is inside of.
-  auto chainOf = [](const Json& j, const Json& fallback) -> const Json& {
-    auto c = j.find(kChainKey);
-    return c != j.end() ? *c : fallback;
-  };
-  const Json* chain = &chainOf(jin, fromChain);
+  const Json* chain = inKeys.chain ? inKeys.chain : &fromChain;
   Json expanded, innerChain;
   const Json* jp = &jin;
+  ObjectKeys keys;  // of the object built from: the prefab's, when jin is an instance
   // Most instances are built straight from their prefab as read, with what the instance
   // changes laid over it (its own fields over the prefab's, its `set` values over the fields
   // of the prefab's objects and components), without a copy of the prefab.
   Overlay local;
   const Json* over = nullptr;  // the instance, over the prefab's object
   Origin prefabOrigin;
-  if (jin.contains("prefab")) {
+  if (inKeys.prefab) {
     std::string at = parentPath + "/" + textAt(jin, "name", "?");
     const Json* base =
         noShortcuts_ ? nullptr : overlayPrefab(jin, *own, *chain, at, innerChain, local);
@@ -587,51 +641,46 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
       jp = &expanded;
       prefabOrigin = originOf(expanded, *own);
       own = &prefabOrigin;
-      chain = &chainOf(expanded, *chain);
+      if (auto c = expanded.find(kChainKey); c != expanded.end()) chain = &*c;
     }
-  } else if (jin.contains("set")) {
-    fail(*own, parentPath + "/" + textAt(jin, "name", "?"), "set",
-         "only a prefab instance has set");
+    keys = scanKeys(*jp);
+  } else {
+    if (inKeys.set)
+      fail(*own, parentPath + "/" + textAt(jin, "name", "?"), "set",
+           "only a prefab instance has set");
+    keys = inKeys;
   }
   const Json& j = *jp;
 
-  // The object's fields in one pass, in the order of a copy's (the instance's over the
-  // prefab's), then what the instance's `set` puts on them.
+  // The object's fields, in the order of a copy's (the instance's over the prefab's), then
+  // what the instance's `set` puts on them.
   enum Source : char { kOwn, kOver, kChange };
-  const Json* field[kObjectFields] = {};
+  const Json* const* field = keys.field;
+  const Json* merged[kObjectFields];
   Source source[kObjectFields] = {};
-  const std::string* unknownKey = nullptr;
+  const std::string* unknownKey = keys.unknown;
   Source unknownSource = kOwn;
-  auto take = [&](const std::string& k, const Json& v, Source from) {
-    int f = objectField(k);
-    if (f >= 0) {
-      field[f] = &v;
-      source[f] = from;
-    } else if (f == kUnknownField && !unknownKey) {
-      unknownKey = &k;
-      unknownSource = from;
+  if (over) {
+    for (int f = 0; f < kObjectFields; ++f) {
+      merged[f] = inKeys.field[f] ? inKeys.field[f] : keys.field[f];
+      if (inKeys.field[f]) source[f] = kOver;
     }
-  };
-  if (!over) {
-    for (auto it = j.begin(); it != j.end(); ++it) take(it.key(), *it, kOwn);
-  } else {
-    auto a = j.begin(), b = over->begin();
-    while (a != j.end() || b != over->end()) {
-      if (b != over->end() && (a == j.end() || b.key() <= a.key())) {
-        if (a != j.end() && a.key() == b.key()) ++a;
-        take(b.key(), *b, kOver);
-        ++b;
-      } else {
-        take(a.key(), *a, kOwn);
-        ++a;
-      }
+    // The first unknown name of both, in name order (the instance's when they are the same).
+    if (inKeys.unknown && (!unknownKey || *inKeys.unknown <= *unknownKey)) {
+      unknownKey = inKeys.unknown;
+      unknownSource = kOver;
     }
+    field = merged;
   }
   if (ov)
     for (const Overlay::Change& ch : ov->changes)
       if (ch.target == &j)
         if (int f = objectField(ch.field); f >= 0) {
-          field[f] = ch.value;
+          if (field != merged) {
+            std::copy(keys.field, keys.field + kObjectFields, merged);
+            field = merged;
+          }
+          merged[f] = ch.value;
           source[f] = kChange;
         }
   auto originAt = [&](const std::string& k, Source from) -> Origin {
@@ -688,24 +737,22 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
   }
   // What the instance adds comes after the prefab's own, as in a copy.
   Origin compMarked;
-  if (auto c = j.find("components"); c != j.end()) {
+  if (const Json* c = keys.components) {
     if (!c->is_array())
       fail(fieldOrigin(j, "components", *own), path, "components", "expected an array");
     for (auto& comp : *c) buildComponent(*ep, comp, originIn(comp, *own, compMarked), ctx, ov);
   }
-  if (over)
-    if (auto c = over->find("components"); c != over->end())
-      for (auto& comp : *c)
-        buildComponent(*ep, comp, originIn(comp, local.origin, compMarked), ctx);
-  if (auto c = j.find("children"); c != j.end()) {
+  if (over && inKeys.components)
+    for (auto& comp : *inKeys.components)
+      buildComponent(*ep, comp, originIn(comp, local.origin, compMarked), ctx);
+  if (const Json* c = keys.children) {
     if (!c->is_array())
       fail(fieldOrigin(j, "children", *own), path, "children", "expected an array");
     for (auto& child : *c) buildObject(child, *own, *chain, ctx, ep, path, depth + 1, ov);
   }
-  if (over)
-    if (auto c = over->find("children"); c != over->end())
-      for (auto& child : *c)
-        buildObject(child, local.origin, *local.chain, ctx, ep, path, depth + 1);
+  if (over && inKeys.children)
+    for (auto& child : *inKeys.children)
+      buildObject(child, local.origin, *local.chain, ctx, ep, path, depth + 1);
   if (parent) return nullptr;
   return e;
 }

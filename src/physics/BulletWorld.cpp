@@ -64,6 +64,35 @@ const std::vector<btCollisionObject*>& BulletWorld::movingInOrder() {
   return ordered_;
 }
 
+bool BulletWorld::releaseAll() {
+  auto* tree = dynamic_cast<btDbvtBroadphase*>(getBroadphase());
+  if (!tree || getNumConstraints() > 0) return false;
+  struct EveryPair : btOverlapCallback {
+    bool processOverlap(btBroadphasePair&) override { return true; }
+  } every;
+  tree->getOverlappingPairCache()->processAllOverlappingPairs(&every, m_dispatcher1);
+  for (btDbvt& set : tree->m_sets) {
+    const int lookahead = set.m_lkhd;
+    const unsigned path = set.m_opath;
+    set.clear();
+    set.m_lkhd = lookahead;
+    set.m_opath = path;
+  }
+  for (btDbvtProxy*& stage : tree->m_stageRoots) stage = nullptr;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (btBroadphaseProxy* proxy = o->getBroadphaseHandle()) {
+      btAlignedFree(proxy);  // as the tree broadphase frees a proxy it destroys
+      o->setBroadphaseHandle(nullptr);
+    }
+    o->setWorldArrayIndex(-1);
+  }
+  tree->m_needcleanup = true;
+  m_collisionObjects.resize(0);
+  m_nonStaticRigidBodies.resize(0);
+  return true;
+}
+
 void BulletWorld::updateAabbs() {
   // The objects the stock pass would refresh, in its order: every active one. Still bodies are
   // active only in the step after they were moved or shown.

@@ -20,6 +20,13 @@ class BulletWorld : public btDiscreteDynamicsWorld {
   /// Still bodies awake for the coming step (moved or shown): their bounds are refreshed in it.
   void setAwakeStill(std::vector<btCollisionObject*> awake) { awakeStill_ = std::move(awake); }
 
+  /// Lets go of every collision object at once, leaving the world as removing each one would
+  /// (no objects, no pairs: their algorithms and manifolds freed, empty broadphase trees that
+  /// keep the counters steering their later optimisation), without taking the trees apart a
+  /// leaf at a time. The objects themselves are the caller's to delete. False, and nothing
+  /// done, when the world holds constraints or another broadphase than Bullet's tree one.
+  bool releaseAll();
+
   void updateAabbs() override;
   /// The non-static bodies in the order of the world's object array.
   const std::vector<btCollisionObject*>& movingInOrder();

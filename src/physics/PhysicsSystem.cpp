@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/components/World.h"
 #include "physics/ColliderShapes.h"
@@ -125,8 +126,19 @@ void PhysicsSystem::rescan() {
 }
 
 void PhysicsSystem::scanEntity(Entity& e, bool underBody) {
-  RigidBody* rigid = e.get<RigidBody>();
-  bool known = byEntity_.count(&e) > 0;
+  // One look over the components finds the body and whether there are colliders (both
+  // classes are final, so an exact class test finds them). Most objects have neither.
+  RigidBody* rigid = nullptr;
+  bool colliders = false;
+  for (auto& c : e.components()) {
+    const std::type_info& t = typeid(*c);
+    if (t == typeid(Collider))
+      colliders = true;
+    else if (!rigid && t == typeid(RigidBody))
+      rigid = static_cast<RigidBody*>(c.get());
+  }
+  bool known = !rigid && !colliders;  // nothing here to mirror
+  known = known || byEntity_.count(&e) > 0;
   for (auto& claims : builders_) known = known || (rigid && claims(e));
   if (!known) {
     if (rigid) {

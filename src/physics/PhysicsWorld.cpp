@@ -196,10 +196,20 @@ void PhysicsWorld::remove(BodyId id) {
 
 void PhysicsWorld::remove(const std::vector<BodyId>& ids) {
   std::vector<bool> gone(slots_.size(), false);
+  // When these are all the bodies the world holds (a scene going as a whole), the world lets
+  // go of them at once instead of one by one.
+  int inWorld = 0;
+  for (BodyId id : ids)
+    if (BodyRecord* r = find(id); r && !gone[id.index]) {
+      gone[id.index] = true;
+      inWorld += r->enabled ? 1 : 0;
+    }
+  const bool whole = inWorld > 0 && inWorld == world_->getNumCollisionObjects() &&
+                     static_cast<BulletWorld&>(*world_).releaseAll();
   for (BodyId id : ids) {
     BodyRecord* r = find(id);
     if (!r) continue;
-    if (r->enabled) world_->removeRigidBody(r->body.get());
+    if (r->enabled && !whole) world_->removeRigidBody(r->body.get());
     gone[id.index] = true;
     r->hasSweep = false;
     r->body.reset();

@@ -131,6 +131,57 @@ TEST(Removal, LeavesNoBulletObjectsAndStaleHandlesAreHarmless) {
   test::run(world, 2);
 }
 
+// Two worlds live the same life; then one lets go of all its bodies at once (a scene going as
+// a whole), the other one by one. What each then does with the same new bodies matches to
+// the bit, pose for pose and event for event.
+TEST(Removal, OfEveryBodyAtOnceLeavesTheWorldAsOneByOneDoes) {
+  auto live = [](PhysicsWorld& w, std::vector<BodyId>& ids, test::EventLog* log) {
+    ids.push_back(w.add(test::ground()));
+    for (int i = 0; i < 30; ++i)
+      ids.push_back(
+          w.add(test::solidBox(BodyType::Static, {float(i % 6) * 1.5f, 0.5f, float(i / 6) * 1.5f},
+                               {0.5f, 0.5f, 0.5f}, 10 + i)));
+    for (int i = 0; i < 6; ++i)
+      ids.push_back(w.add(test::solidBox(BodyType::Dynamic, {float(i) * 1.4f, 3, 1.2f},
+                                         {0.4f, 0.4f, 0.4f}, 50 + i)));
+    ids.push_back(w.add(test::zoneBox({3, 1, 3}, {2, 1, 2}, 99)));
+    test::run(w, 60, log);  // they fall onto the boxes, touch and enter the zone
+  };
+  PhysicsWorld bulk, single;
+  std::vector<BodyId> a, b;
+  live(bulk, a, nullptr);
+  live(single, b, nullptr);
+  ASSERT_EQ(a, b);
+  bulk.remove(a);
+  for (BodyId id : b) single.remove(id);
+  EXPECT_EQ(bulk.bulletObjectCount(), 0);
+  EXPECT_EQ(bulk.bodyCount(), 0u);
+  for (BodyId id : a) EXPECT_FALSE(bulk.valid(id));
+  test::EventLog la, lb;
+  std::vector<BodyId> a2, b2;
+  live(bulk, a2, &la);
+  live(single, b2, &lb);
+  ASSERT_EQ(a2, b2);
+  for (size_t i = 0; i < a2.size(); ++i) {
+    EXPECT_EQ(bulk.position(a2[i]), single.position(b2[i])) << i;
+    EXPECT_EQ(bulk.rotation(a2[i]), single.rotation(b2[i])) << i;
+  }
+  ASSERT_EQ(la.all.size(), lb.all.size());
+  EXPECT_GT(la.count(PhysicsEventType::ContactBegin), 0);
+  EXPECT_GT(la.enters(), 0);
+  for (size_t i = 0; i < la.all.size(); ++i) {
+    EXPECT_EQ(la.all[i].type, lb.all[i].type) << i;
+    EXPECT_EQ(la.all[i].ownerA, lb.all[i].ownerA) << i;
+    EXPECT_EQ(la.all[i].ownerB, lb.all[i].ownerB) << i;
+  }
+  // A body left out (a car its own package removes later) keeps the world whole.
+  std::vector<BodyId> most(a2.begin(), a2.end() - 1);
+  bulk.remove(most);
+  EXPECT_EQ(bulk.bulletObjectCount(), 1);
+  EXPECT_TRUE(bulk.valid(a2.back()));
+  test::run(bulk, 2);
+}
+
 TEST(Raycast, HitsSolidBodiesAndZonesOnlyWhenAsked) {
   PhysicsWorld world;
   BodyId zone = world.add(test::zoneBox({0, 0, 2}, {1, 1, 0.2f}, 1));

@@ -89,7 +89,7 @@ class AudioSource : public Component {
 };
 
 /// Collision shape; a trigger has no contact response and reports zone entered/left.
-class Collider : public Component {
+class Collider final : public Component {
  public:
   std::string shape = "box";  ///< box, sphere, capsule, cylinder
   Vec3 size{1, 1, 1};         ///< box and cylinder extents (full size, metres)
@@ -101,7 +101,7 @@ class Collider : public Component {
 };
 
 /// Makes the object (with its colliders and those of its children) a moving body.
-class RigidBody : public Component {
+class RigidBody final : public Component {
  public:
   float mass = 1;
   bool kinematic = false;  ///< frozen in place; released with no stored velocity

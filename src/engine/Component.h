@@ -18,7 +18,7 @@ class Component {
   /// A component's own switch; a disabled component gets no calls.
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
-  /// Enabled and its object active in the scene.
+  /// Enabled and its object active in the scene (inline in engine/Entity.h).
   bool live() const;
   Runtime& runtime() const { return *runtime_; }
 

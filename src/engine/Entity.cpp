@@ -179,6 +179,4 @@ void Component::setEnabled(bool on) {
   if (entity_ && entity_->activeInScene()) runtime_->componentLiveChanged(*this, on);
 }
 
-bool Component::live() const { return enabled_ && entity_->activeInScene(); }
-
 }  // namespace ks

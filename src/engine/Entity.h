@@ -135,6 +135,9 @@ class Entity {
   std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
 
+// Asked of nearly every component every frame: inline, where the object is known.
+inline bool Component::live() const { return enabled_ && entity_->activeInScene(); }
+
 /// The first component of class T on an object, kept for calls made every frame: looked up
 /// again only for another object or once the object has gained a component (components go
 /// only with their object, so a part found stays the first one).

@@ -21,6 +21,7 @@ namespace {
 
 KeyboardDriveKeys keysOf(const InputFrame& in, const DriveBindings& b) {
   KeyboardDriveKeys k;
+  if (in.keysHeld.empty()) return k;  // the usual step: no names to compare
   k.throttle = anyHeld(in, b.throttleKeys);
   k.brake = anyHeld(in, b.brakeKeys);
   k.left = anyHeld(in, b.leftKeys);

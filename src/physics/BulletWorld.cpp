@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace ks {
@@ -54,6 +55,19 @@ BulletWorld::BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadp
   void* mem = btAlignedAlloc(sizeof(MovingIslands), 16);
   m_islandManager = new (mem) MovingIslands;
   m_ownsIslandManager = true;
+  dbvt_ = dynamic_cast<btDbvtBroadphase*>(broadphase);
+}
+
+void BulletWorld::rebuildStillTree() {
+  if (!dbvt_) return;
+  btDbvt& still = dbvt_->m_sets[1];  // Bullet's fixed set: what has not moved for two steps
+  if (still.m_leaves == builtLeaves_ || still.m_leaves == 0) return;
+  if (builtLeaves_ >= 0) changedLeaves_ += std::abs(still.m_leaves - builtLeaves_);
+  const bool first = builtLeaves_ < 0;
+  builtLeaves_ = still.m_leaves;
+  if (!first && still.m_leaves > kAlwaysRebuildUpTo && changedLeaves_ * 8 < still.m_leaves) return;
+  changedLeaves_ = 0;
+  still.optimizeTopDown();
 }
 
 const std::vector<btCollisionObject*>& BulletWorld::movingInOrder() {
@@ -94,12 +108,15 @@ bool BulletWorld::releaseAll() {
 }
 
 void BulletWorld::updateAabbs() {
+  rebuildStillTree();
   // The objects the stock pass would refresh, in its order: every active one. Still bodies are
   // active only in the step after they were moved or shown.
-  std::vector<btCollisionObject*> objects = movingInOrder();
+  std::vector<btCollisionObject*>& objects = refreshed_;
+  const std::vector<btCollisionObject*>& moving = movingInOrder();
+  objects.assign(moving.begin(), moving.end());
   for (btCollisionObject* o : awakeStill_)
     if (o->getWorldArrayIndex() >= 0) objects.push_back(o);
-  std::sort(objects.begin(), objects.end(), byWorldIndex);
+  if (!awakeStill_.empty()) std::sort(objects.begin(), objects.end(), byWorldIndex);
   for (btCollisionObject* o : objects)
     if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
 }

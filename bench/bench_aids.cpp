@@ -94,23 +94,32 @@ void BM_AidsPhysicsStep(benchmark::State& state) {
 void BM_AidsSensors(benchmark::State& state) {
   AidsRig rig(kNearFrames);
   SensorDisplay& sensors = rig.script<SensorDisplay>();
+  const int before = SensorDisplay::readings, bothBefore = SensorDisplay::bothEndReadings;
   for (auto _ : state) sensors.onFrame();
   state.counters["nearest_m"] = SensorDisplay::nearest;
+  state.counters["reads"] = double(SensorDisplay::readings - before) / double(state.iterations());
+  state.counters["both"] =
+      double(SensorDisplay::bothEndReadings - bothBefore) / double(state.iterations());
   if (SensorDisplay::nearest >= 2.0f)
     state.SkipWithError("the sensors saw nothing: the rays were not tested against obstacles");
 }
 
-// One reading of the four corners by itself (the sensor script takes one every 0.1 s).
+// One reading by itself (the sensor script takes one every 0.1 s of the end the car backs or
+// drives towards, every 0.3 s of the other): the four corners, or the two of one end.
 void BM_AidsSensorReading(benchmark::State& state) {
   AidsRig rig(kNearFrames);
   PhysicsSystem& physics = *rig.systems.physics;
   ParkingSensors sensors;
+  const unsigned ends = unsigned(state.range(0));
   float nearest = 0;
   for (auto _ : state) {
-    SensorReadings r = sensors.read(physics.world(), *rig.car->model(), [&](BodyId b, bool zone) {
-      Entity* e = physics.entityOf(b);
-      return e && (!zone || e->tag() == "Failed");
-    });
+    SensorReadings r = sensors.read(
+        physics.world(), *rig.car->model(),
+        [&](BodyId b, bool zone) {
+          Entity* e = physics.entityOf(b);
+          return e && (!zone || e->tag() == "Failed");
+        },
+        ends);
     nearest = r.nearest();
     benchmark::DoNotOptimize(nearest);
   }
@@ -136,7 +145,12 @@ void BM_AidsAllFrameCalls(benchmark::State& state) {
 
 BENCHMARK(BM_AidsPhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_AidsSensors)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_AidsSensorReading)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_AidsSensorReading)
+    ->Arg(kBothEnds)
+    ->Arg(kRearEnd)
+    ->Arg(kFrontEnd)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 template <class T>
 void BM_AidOne(benchmark::State& state) {
   AidsRig rig(kNearFrames);

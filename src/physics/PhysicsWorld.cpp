@@ -348,25 +348,6 @@ void PhysicsWorld::setGravity(const Vec3& g) {
 
 namespace {
 
-/// True when the segment a-b lies wholly outside the axis-aligned box (slab test).
-bool segmentMissesBox(const btVector3& a, const btVector3& b, const btVector3& lo,
-                      const btVector3& hi) {
-  btScalar enter = 0, leave = 1;
-  for (int i = 0; i < 3; ++i) {
-    const btScalar d = b[i] - a[i];
-    if (std::abs(d) < 1e-9f) {
-      if (a[i] < lo[i] || a[i] > hi[i]) return true;
-      continue;
-    }
-    btScalar t0 = (lo[i] - a[i]) / d, t1 = (hi[i] - a[i]) / d;
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-    if (enter > leave) return true;
-  }
-  return false;
-}
-
 std::optional<RayHit> closestHit(const PhysicsWorld& w, const PreciseRayCallback& cb) {
   if (!cb.hasHit()) return std::nullopt;
   RayHit hit;
@@ -391,17 +372,71 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to,
   return closestHit(*this, cb);
 }
 
+namespace {
+
+/// A segment set up for many slab tests against boxes: its start, the inverse of its length
+/// along each axis, and which axes it runs (almost) flat to.
+struct SlabSegment {
+  btVector3 a, inv;
+  bool flat[3];
+  explicit SlabSegment(const btVector3& from, const btVector3& to) : a(from) {
+    for (int i = 0; i < 3; ++i) {
+      const btScalar d = to[i] - from[i];
+      flat[i] = std::abs(d) < 1e-9f;
+      inv[i] = flat[i] ? 0 : 1 / d;
+    }
+  }
+  /// True when the segment crosses the box; `enter` gets the fraction where it goes in.
+  bool crosses(const btVector3& lo, const btVector3& hi, btScalar& enter) const {
+    enter = 0;
+    btScalar leave = 1;
+    for (int i = 0; i < 3; ++i) {
+      if (flat[i]) {
+        if (a[i] < lo[i] || a[i] > hi[i]) return false;
+        continue;
+      }
+      const btScalar t0 = (lo[i] - a[i]) * inv[i], t1 = (hi[i] - a[i]) * inv[i];
+      enter = std::max(enter, std::min(t0, t1));
+      leave = std::min(leave, std::max(t0, t1));
+    }
+    return enter <= leave;
+  }
+};
+
+bool boxesApart(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
+                const btVector3& hi2) {
+  return lo1.x() > hi2.x() || lo2.x() > hi1.x() || lo1.y() > hi2.y() || lo2.y() > hi1.y() ||
+         lo1.z() > hi2.z() || lo2.z() > hi1.z();
+}
+
+}  // namespace
+
 void PhysicsWorld::raycastMany(std::span<const Segment> segments,
                                const std::function<bool(BodyId, bool zone)>& accept,
-                               std::span<float> fractions) const {
+                               std::span<float> fractions, size_t group) const {
   std::fill(fractions.begin(), fractions.end(), 1.0f);
-  if (segments.empty() || fractions.size() < segments.size()) return;
-  btVector3 lo = toBt(segments[0].from), hi = lo;
-  for (const Segment& s : segments) {
-    lo.setMin(toBt(s.from));
-    lo.setMin(toBt(s.to));
-    hi.setMax(toBt(s.from));
-    hi.setMax(toBt(s.to));
+  const size_t n = segments.size();
+  if (n == 0 || fractions.size() < n) return;
+  // At most this many groups, each with a box of its own (on the stack).
+  constexpr size_t kMaxGroups = 16;
+  if (group == 0) group = n;
+  if ((n + group - 1) / group > kMaxGroups) group = (n + kMaxGroups - 1) / kMaxGroups;
+  const size_t groups = (n + group - 1) / group;
+  btVector3 groupLo[kMaxGroups], groupHi[kMaxGroups];
+  for (size_t g = 0; g < groups; ++g) {
+    Vec3 glo = segments[g * group].from, ghi = glo;
+    for (size_t i = g * group; i < std::min(n, (g + 1) * group); ++i)
+      for (const Vec3& v : {segments[i].from, segments[i].to}) {
+        glo = {std::min(glo.x, v.x), std::min(glo.y, v.y), std::min(glo.z, v.z)};
+        ghi = {std::max(ghi.x, v.x), std::max(ghi.y, v.y), std::max(ghi.z, v.z)};
+      }
+    groupLo[g] = toBt(glo);
+    groupHi[g] = toBt(ghi);
+  }
+  btVector3 lo = groupLo[0], hi = groupHi[0];
+  for (size_t g = 1; g < groups; ++g) {
+    lo.setMin(groupLo[g]);
+    hi.setMax(groupHi[g]);
   }
   // Gather once what the box touches and what counts of it.
   struct Gather : btBroadphaseAabbCallback {
@@ -419,24 +454,108 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
   for (const void* found : queryFound_) {
     auto* o = static_cast<const btCollisionObject*>(found);
     const btBroadphaseProxy* p = o->getBroadphaseHandle();
-    if (!p || !(p->m_collisionFilterGroup & (collision::kSolidBodies | collision::kZone))) continue;
+    // What a ray query's filter lets through (as the precise ray test checks it).
+    if (!p || !(p->m_collisionFilterGroup & (collision::kSolidBodies | collision::kZone)) ||
+        !(p->m_collisionFilterMask & collision::kQuery))
+      continue;
     BodyId id = idOf(o);
     if (accept(id, type(id) == BodyType::Zone)) queryKept_.push_back(o);
   }
   if (queryKept_.empty()) return;
-  for (size_t i = 0; i < segments.size(); ++i) {
-    const btVector3 a = toBt(segments[i].from), b = toBt(segments[i].to);
-    PreciseRayCallback cb(a, b);
-    cb.m_collisionFilterGroup = collision::kQuery;
-    cb.m_collisionFilterMask = collision::kSolidBodies | collision::kZone;
+  // Each group's segments meet only the candidates near the group. Boxes (alone or the parts
+  // of a compound) are tested in their own frame, set up once per group; other shapes go
+  // through the precise ray test, once the segment is seen to cross their bounding box.
+  constexpr size_t kMaxNear = 64;
+  struct Box {
+    btTransform t;
+    btVector3 half;
+  };
+  Box boxes[kMaxNear];
+  const btBroadphaseProxy* others[kMaxNear];
+  PreciseRayCallback cb({0, 0, 0}, {0, 0, 0});  // one for every segment, set afresh for each
+  cb.m_collisionFilterGroup = collision::kQuery;
+  cb.m_collisionFilterMask = collision::kSolidBodies | collision::kZone;
+  for (size_t g = 0; g < groups; ++g) {
+    size_t nBoxes = 0, nOthers = 0;
+    bool overflow = false;  // more than the lists hold: every candidate the precise way
     for (const void* kept : queryKept_) {
       auto* o = static_cast<const btCollisionObject*>(kept);
-      // Most segments pass most candidates by: their boxes settle that before any shape test.
       const btBroadphaseProxy* p = o->getBroadphaseHandle();
-      if (segmentMissesBox(a, b, p->m_aabbMin, p->m_aabbMax)) continue;
-      cb.testObject(o);
+      if (boxesApart(p->m_aabbMin, p->m_aabbMax, groupLo[g], groupHi[g])) continue;
+      const btCollisionShape* shape = o->getCollisionShape();
+      auto addBox = [&](const btCollisionShape* part, const btTransform& t) {
+        if (part->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        if (nBoxes == kMaxNear) return overflow = true;
+        boxes[nBoxes++] = {t, static_cast<const btBoxShape*>(part)->getHalfExtentsWithMargin()};
+        return true;
+      };
+      bool allBoxes = addBox(shape, o->getWorldTransform());
+      if (!allBoxes && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        const size_t before = nBoxes;
+        allBoxes = true;
+        for (int i = 0; i < compound->getNumChildShapes() && allBoxes; ++i)
+          allBoxes = addBox(compound->getChildShape(i),
+                            o->getWorldTransform() * compound->getChildTransform(i));
+        if (!allBoxes) nBoxes = before;
+      }
+      if (!allBoxes) {
+        if (nOthers == kMaxNear)
+          overflow = true;
+        else
+          others[nOthers++] = p;
+      }
     }
-    if (cb.hasHit()) fractions[i] = cb.m_closestHitFraction;
+    for (size_t i = g * group; i < std::min(n, (g + 1) * group); ++i) {
+      const btVector3 a = toBt(segments[i].from), b = toBt(segments[i].to);
+      btScalar best = 1;
+      if (overflow) {
+        cb.m_rayFromWorld = a;
+        cb.m_rayToWorld = b;
+        cb.m_closestHitFraction = 1;
+        cb.m_collisionObject = nullptr;
+        for (const void* kept : queryKept_)
+          cb.testObject(static_cast<const btCollisionObject*>(kept));
+        if (cb.hasHit()) fractions[i] = cb.m_closestHitFraction;
+        continue;
+      }
+      // The segment as its middle and half its run, so that most boxes it passes by are told
+      // apart by separating axes, without a division.
+      const btVector3 mid = (a + b) * btScalar(0.5), run = (b - a) * btScalar(0.5);
+      for (size_t k = 0; k < nBoxes; ++k) {
+        const btTransform& t = boxes[k].t;
+        const btVector3& h = boxes[k].half;
+        const btVector3 m = t.invXform(mid);
+        const btMatrix3x3& r = t.getBasis();
+        const btVector3 e(r.tdotx(run), r.tdoty(run), r.tdotz(run));
+        const btVector3 ae = e.absolute();
+        constexpr btScalar kEps = 1e-5f;
+        if (std::abs(m.x()) > h.x() + ae.x() || std::abs(m.y()) > h.y() + ae.y() ||
+            std::abs(m.z()) > h.z() + ae.z() ||
+            std::abs(m.y() * e.z() - m.z() * e.y()) > h.y() * ae.z() + h.z() * ae.y() + kEps ||
+            std::abs(m.z() * e.x() - m.x() * e.z()) > h.x() * ae.z() + h.z() * ae.x() + kEps ||
+            std::abs(m.x() * e.y() - m.y() * e.x()) > h.x() * ae.y() + h.y() * ae.x() + kEps)
+          continue;
+        const SlabSegment local(m - e, m + e);
+        btScalar enter;
+        if (local.crosses(-h, h, enter) && enter < best) best = enter;
+      }
+      if (nOthers) {
+        const SlabSegment slab(a, b);
+        cb.m_rayFromWorld = a;
+        cb.m_rayToWorld = b;
+        cb.m_closestHitFraction = best;
+        cb.m_collisionObject = nullptr;
+        for (size_t k = 0; k < nOthers; ++k) {
+          btScalar enter;
+          if (slab.crosses(others[k]->m_aabbMin, others[k]->m_aabbMax, enter) &&
+              enter < cb.m_closestHitFraction)
+            cb.testObject(static_cast<const btCollisionObject*>(others[k]->m_clientObject));
+        }
+        best = std::min(best, cb.m_closestHitFraction);
+      }
+      if (best < 1) fractions[i] = best;
+    }
   }
 }
 

@@ -111,9 +111,12 @@ class PhysicsWorld {
   /// holds them all gathers the candidates, then each segment is tested against those alone.
   /// `fractions` gets, per segment, the closest hit's fraction along it (1 for no hit). Much
   /// cheaper than a raycast() per segment when the segments lie close together (a car's sensors).
+  /// Segments that come in groups of `group` consecutive ones lying near one another (a fan of
+  /// rays from one point) are tested only against the candidates near their group; 0 makes
+  /// them all one group.
   void raycastMany(std::span<const Segment> segments,
-                   const std::function<bool(BodyId, bool zone)>& accept,
-                   std::span<float> fractions) const;
+                   const std::function<bool(BodyId, bool zone)>& accept, std::span<float> fractions,
+                   size_t group = 0) const;
 
   /// For the vehicle layer: the Bullet world and a body's Bullet object (null if invalid).
   btDiscreteDynamicsWorld& bullet() { return *world_; }

@@ -14,10 +14,15 @@ float SensorReadings::rear() const { return std::min(gap[2], gap[3]); }
 float SensorReadings::nearest() const { return std::min(front(), rear()); }
 
 SensorReadings ParkingSensors::read(const PhysicsWorld& world, const CarModel& car,
-                                    const Obstacle& counts) const {
+                                    const Obstacle& counts, unsigned ends) const {
+  SensorReadings out;
+  out.range = range;
+  out.gap.fill(range);
+  if (!(ends & kBothEnds)) return out;
   const CarHandling& h = car.handling();
   const Vec3 origin = car.position();
   const Quat turn = car.rotation();
+  const Vec3 right = turn.right(), up = turn.up(), ahead = turn.forward();
   const BodyId own = car.body();
   // Rays start a little inside the body, so a thing touching the bumper still reads near 0.
   constexpr float kInset = 0.1f;
@@ -42,32 +47,34 @@ SensorReadings ParkingSensors::read(const PhysicsWorld& world, const CarModel& c
   }();
   auto accept = [&](BodyId b, bool zone) { return b != own && counts(b, zone); };
 
-  // Every corner's fan goes in one query: the candidates near the car are gathered once.
+  // The fans of every corner read go in one query: the candidates near them are gathered once,
+  // and each fan (a group of consecutive segments) is tested only against what is near it.
   struct Ray {
     int corner;
     float inside, reach;
   };
-  std::array<Ray, 4 * kRaysPerCorner> rays{};
-  std::array<PhysicsWorld::Segment, 4 * kRaysPerCorner> segments{};
+  std::array<Ray, 4 * kRaysPerCorner> rays;
+  std::array<PhysicsWorld::Segment, 4 * kRaysPerCorner> segments;
   size_t n = 0;
+  const Vec3 middle = origin + up * y;
   for (int c = 0; c < 4; ++c) {
-    const float side = (c % 2 == 0) ? -1.0f : 1.0f;  // left corners at -X
     const float along = c < 2 ? 1.0f : -1.0f;
-    const Vec3 from = origin + turn.rotate({side * halfW, y, along * halfL});
+    if (!(ends & (along > 0 ? kFrontEnd : kRearEnd))) continue;
+    const float side = (c % 2 == 0) ? -1.0f : 1.0f;  // left corners at -X
+    const Vec3 out = right * side, on = ahead * along;
+    const Vec3 from = middle + out * halfW + on * halfL;
     for (int k = 0; k < kRaysPerCorner; ++k) {
-      const Vec3 dir = turn.rotate({side * fan.sin[k], 0, along * fan.cos[k]});
+      const Vec3 dir = out * fan.sin[k] + on * fan.cos[k];
       const float inside = fan.inside[k];
       const float reach = inside + range;
       rays[n] = {c, inside, reach};
       segments[n++] = {from, from + dir * reach};
     }
   }
-  std::array<float, 4 * kRaysPerCorner> fractions{};
-  world.raycastMany(segments, accept, fractions);
-  SensorReadings out;
-  out.range = range;
-  out.gap.fill(range);
-  for (size_t i = 0; i < segments.size(); ++i) {
+  std::array<float, 4 * kRaysPerCorner> fractions;
+  world.raycastMany(std::span(segments.data(), n), accept, std::span(fractions.data(), n),
+                    kRaysPerCorner);
+  for (size_t i = 0; i < n; ++i) {
     if (fractions[i] >= 1) continue;
     float& gap = out.gap[size_t(rays[i].corner)];
     gap = std::min(gap, std::max(0.0f, fractions[i] * rays[i].reach - rays[i].inside));

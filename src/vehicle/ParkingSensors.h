@@ -14,6 +14,9 @@ class PhysicsWorld;
 /// Corners in the order the sensors report them.
 enum class SensorCorner { FrontLeft, FrontRight, RearLeft, RearRight };
 
+/// The ends of the car a reading covers (a bit set).
+enum SensorEnds : unsigned { kFrontEnd = 1, kRearEnd = 2, kBothEnds = 3 };
+
 /// One reading of the four corners, metres; a corner that sees nothing reads `range`.
 struct SensorReadings {
   std::array<float, 4> gap{};
@@ -36,7 +39,9 @@ class ParkingSensors {
 
   /// Takes a body or zone handle and whether it is a zone; true when it is an obstacle.
   using Obstacle = std::function<bool(BodyId, bool zone)>;
-  SensorReadings read(const PhysicsWorld& world, const CarModel& car, const Obstacle& counts) const;
+  /// Reads the corners of `ends`; the others read `range`.
+  SensorReadings read(const PhysicsWorld& world, const CarModel& car, const Obstacle& counts,
+                      unsigned ends = kBothEnds) const;
 };
 
 /// The rhythm of the warning beeps: silent beyond `quiet`, beeps ever closer together as the gap

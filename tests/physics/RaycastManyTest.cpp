@@ -1,6 +1,7 @@
 // Many segments in one query give what a filtered ray cast per segment gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "PhysicsTestWorld.h"
@@ -29,15 +30,32 @@ TEST(RaycastMany, AgreesWithOneFilteredCastPerSegment) {
       {{0, 1.5f, 0}, {0, 1.5f, 3}},  // short of everything
       {{5, 1, 5}, {-5, 1, 5}},       // starts beside the wall, runs along inside it
   };
-  std::vector<float> fractions(segments.size());
-  world.raycastMany(segments, accept, fractions);
-  for (size_t i = 0; i < segments.size(); ++i) {
-    SCOPED_TRACE(i);
-    auto one = world.raycast(segments[i].from, segments[i].to, accept);
-    if (one)
-      EXPECT_NEAR(fractions[i], one->fraction, 1e-4f);
-    else
-      EXPECT_FLOAT_EQ(fractions[i], 1.0f);
+  std::vector<PhysicsWorld::Segment> all = segments;
+  // A box turned on the ground and a fan of rays from beside it, as a car's corner casts them:
+  // rays that pass by its corners cross its bounding box but must miss the box itself.
+  BodyDesc turned = test::solidBox(BodyType::Static, {-3, 1, -3}, {1.2f, 1, 0.4f}, 7);
+  turned.rotation = Quat::euler(0, 35, 0);
+  world.add(turned);
+  world.step(0.02f);
+  for (int deg = 0; deg < 360; deg += 9) {
+    const float a = float(deg) * kDegToRad;
+    all.push_back({{-1.5f, 1, -1.2f}, {-1.5f + 3 * std::sin(a), 1, -1.2f + 3 * std::cos(a)}});
+  }
+  std::vector<float> fractions(all.size());
+  for (size_t group : {size_t(0), size_t(1), size_t(4), size_t(6)}) {
+    SCOPED_TRACE(group);
+    world.raycastMany(all, accept, fractions, group);
+    int hitTurned = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      SCOPED_TRACE(i);
+      auto one = world.raycast(all[i].from, all[i].to, accept);
+      if (one)
+        EXPECT_NEAR(fractions[i], one->fraction, 1e-4f);
+      else
+        EXPECT_FLOAT_EQ(fractions[i], 1.0f);
+      hitTurned += i >= segments.size() && one;
+    }
+    EXPECT_GT(hitTurned, 3);  // the fan does meet the turned box
   }
   EXPECT_NEAR(fractions[0], 4.8f / 8, 1e-3f);  // the wall, past the post
   EXPECT_LT(fractions[1], 1.0f);

@@ -55,6 +55,11 @@ TEST(ParkingSensors, GapsToAWallAheadAndBehind) {
     r = rig.read();
     EXPECT_NEAR(r.rear(), gap, 0.03f);
     EXPECT_FLOAT_EQ(r.front(), rig.sensors.range);
+    // A reading of one end leaves the other's corners clear.
+    auto solid = [](BodyId, bool zone) { return !zone; };
+    EXPECT_NEAR(rig.sensors.read(rig.cw.world, *rig.cw.car, solid, kRearEnd).rear(), gap, 0.03f);
+    EXPECT_FLOAT_EQ(rig.sensors.read(rig.cw.world, *rig.cw.car, solid, kFrontEnd).rear(),
+                    rig.sensors.range);
   }
 }
 

@@ -20,9 +20,10 @@ Camera* drawingCamera(const Runtime& rt) {
   return best;
 }
 
-bool playerDriving(Runtime& rt) {
-  CarController* car = playerCar(rt);
-  return car && car->model() && car->model()->controllable() && !car->frozen() &&
+bool playerDriving(Runtime& rt) { return playerDriving(rt, playerCar(rt)); }
+
+bool playerDriving(const Runtime& rt, const CarController* car) {
+  return car && car->live() && car->model() && car->model()->controllable() && !car->frozen() &&
          rt.timeScale() > 0.5;
 }
 

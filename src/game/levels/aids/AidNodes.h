@@ -11,6 +11,7 @@
 namespace ks {
 
 class Camera;
+class CarController;
 
 /// A new child of `parent`, active in line with it.
 Entity& addNode(Entity& parent, const std::string& name);
@@ -21,6 +22,8 @@ Camera* drawingCamera(const Runtime& rt);
 /// The player is driving: a car that takes its controls, not frozen, and time running at its
 /// pace (a panel over the level slows time right down).
 bool playerDriving(Runtime& rt);
+/// The same for a car already found (playerCar).
+bool playerDriving(const Runtime& rt, const CarController* car);
 
 /// True when `e` is `root` or lies under it.
 bool isUnder(const Entity& e, const Entity& root);

@@ -32,11 +32,10 @@ UiRect* place(Entity& e, Vec2 anchor, Vec2 offset, Vec2 size) {
   return r;
 }
 
-std::string metres(float gap, float range) {
-  if (gap >= range) return "";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%.1f m", double(gap));
-  return buf;
+/// "1.2 m" for 12 tenths of a metre; nothing for none (-1).
+std::string metres(int tenths) {
+  if (tenths < 0) return "";
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " m";
 }
 
 }  // namespace
@@ -44,6 +43,7 @@ std::string metres(float gap, float range) {
 void SensorDisplay::onCreate() {
   front = rear = nearest = sensors_.range;
   beepInterval = -1;
+  readings = bothEndReadings = 0;
   build();
 }
 
@@ -93,38 +93,74 @@ void SensorDisplay::build() {
 }
 
 void SensorDisplay::onFrame() {
-  CarController* car = playerCar(runtime());
-  PhysicsSystem* physics = PhysicsSystem::of(runtime());
-  // Sensors work while the car is being driven; a held or frozen car has nothing to warn of.
-  const Options& options = Options::of(runtime());
-  if (options.revision() != optionsSeen_ || !optionsRead_) {
-    optionsSeen_ = options.revision();
-    optionsRead_ = true;
-    switchedOn_ = options.parkingSensors();
+  Runtime& rt = runtime();
+  const double dt = rt.clock().frameTime;
+  if ((sinceLookup_ += dt) >= kReadEvery || !car_) {
+    sinceLookup_ = 0;
+    car_ = refTo(playerCar(rt));
+    physics_ = PhysicsSystem::of(rt);
+    if (!options_) options_ = &Options::of(rt);
   }
-  const bool working = switchedOn_ && physics && playerDriving(runtime());
+  if (options_->revision() != optionsSeen_ || !optionsRead_) {
+    optionsSeen_ = options_->revision();
+    optionsRead_ = true;
+    switchedOn_ = options_->parkingSensors();
+  }
+  // Sensors work while the car is being driven; a held or frozen car has nothing to warn of.
+  CarController* car = car_.get();
+  const bool working = switchedOn_ && physics_ && playerDriving(rt, car);
   if (panel_) panel_->setActive(working);
   if (!working) {
     last_.range = sensors_.range;
     last_.gap.fill(sensors_.range);
-    sinceRead_ = 1e9;  // a fresh reading as soon as they work again
-  } else if ((sinceRead_ += runtime().clock().frameTime) >= kReadEvery) {
-    sinceRead_ = 0;
-    const Entity& own = car->entity();
-    last_ = sensors_.read(physics->world(), *car->model(), [&](BodyId b, bool zone) {
-      Entity* e = physics->entityOf(b);
-      if (!e) return !zone;
-      if (isUnder(*e, own)) return false;
-      // Zones count only as the skins that fail a level; checkpoints, coins and bays do not.
-      return !zone || e->tag() == "Failed" || e->tag() == "fail";
-    });
-    show(last_);
+    frontAge_ = rearAge_ = 1e9;  // a fresh reading as soon as they work again
+  } else {
+    readDue(*car, dt);
   }
   const SensorReadings& r = last_;
   front = r.front();
   rear = r.rear();
   nearest = r.nearest();
-  sound(working ? nearest : sensors_.range, float(runtime().clock().frameTime));
+  sound(working ? nearest : sensors_.range, float(dt));
+}
+
+void SensorDisplay::readDue(CarController& car, double dt) {
+  constexpr double kSlack = 1e-6;  // what adding up frame times loses
+  // The end the car moves towards is read ten times a second, the other (and both while the
+  // car stands) three times: one query takes whichever are due.
+  frontAge_ += dt;
+  rearAge_ += dt;
+  if (std::min(frontAge_, rearAge_) < kReadEvery - kSlack) return;  // neither can be due
+  const float speed = car.signedSpeed();
+  const double frontEvery = speed > kMoving ? kReadEvery : kIdleReadEvery;
+  const double rearEvery = speed < -kMoving ? kReadEvery : kIdleReadEvery;
+  unsigned due = 0;
+  if (frontAge_ >= frontEvery - kSlack) due |= kFrontEnd;
+  if (rearAge_ >= rearEvery - kSlack) due |= kRearEnd;
+  if (!due) return;
+  // An end that would fall due before the next reading goes along in this one's query.
+  if (frontAge_ + kReadEvery > frontEvery) due |= kFrontEnd;
+  if (rearAge_ + kReadEvery > rearEvery) due |= kRearEnd;
+  PhysicsSystem& physics = *physics_;
+  const Entity& own = car.entity();
+  const SensorReadings r = sensors_.read(
+      physics.world(), *car.model(),
+      [&](BodyId b, bool zone) {
+        Entity* e = physics.entityOf(b);
+        if (!e) return !zone;
+        if (isUnder(*e, own)) return false;
+        // Zones count only as the skins that fail a level; checkpoints, coins and bays do not.
+        return !zone || e->tag() == "Failed" || e->tag() == "fail";
+      },
+      due);
+  last_.range = r.range;
+  for (size_t c = 0; c < 4; ++c)
+    if (due & (c < 2 ? kFrontEnd : kRearEnd)) last_.gap[c] = r.gap[c];
+  if (due & kFrontEnd) frontAge_ = 0;
+  if (due & kRearEnd) rearAge_ = 0;
+  ++readings;
+  if (due == kBothEnds) ++bothEndReadings;
+  show(last_);
 }
 
 void SensorDisplay::show(const SensorReadings& r) {
@@ -136,8 +172,15 @@ void SensorDisplay::show(const SensorReadings& r) {
     im->setFill(std::max(0.3f, t));
     im->color = gap >= r.range ? kClear : gap < rhythm_.solid ? kClose : gap < 0.8f ? kNear : kFar;
   }
-  if (frontText_) frontText_->text = metres(r.front(), r.range);
-  if (rearText_) rearText_->text = metres(r.rear(), r.range);
+  // The figures change only when their tenth of a metre does.
+  auto figure = [&](Text* text, float gap, int& shown) {
+    const int tenths = gap >= r.range ? -1 : int(std::lround(gap * 10));
+    if (!text || tenths == shown) return;
+    shown = tenths;
+    text->text = metres(tenths);
+  };
+  figure(frontText_.get(), r.front(), frontTenths_);
+  figure(rearText_.get(), r.rear(), rearTenths_);
 }
 
 void SensorDisplay::sound(float gap, float dt) {
@@ -157,7 +200,9 @@ void SensorDisplay::describe(ClassBuilder<SensorDisplay>& c) {
   c.global("front", &SensorDisplay::front)
       .global("rear", &SensorDisplay::rear)
       .global("nearest", &SensorDisplay::nearest)
-      .global("beepInterval", &SensorDisplay::beepInterval, -1.0f);
+      .global("beepInterval", &SensorDisplay::beepInterval, -1.0f)
+      .global("readings", &SensorDisplay::readings)
+      .global("bothEndReadings", &SensorDisplay::bothEndReadings);
 }
 
 }  // namespace ks

@@ -11,13 +11,25 @@
 namespace ks {
 
 class AudioSource;
+class CarController;
 class Image;
+class Options;
+class PhysicsSystem;
 class Text;
 
 class SensorDisplay : public Script {
  public:
-  /// Game seconds between readings: ten a second, as a car's sensor unit reads.
+  /// Game seconds between readings of the end the car moves towards: ten a second, as a car's
+  /// sensor unit reads.
   static constexpr double kReadEvery = 0.1;
+  /// Game seconds between readings of an end the car moves away from or stands still by: its
+  /// gaps grow or stay as they are, so it is read less often.
+  static constexpr double kIdleReadEvery = 0.3;
+  /// km/h: slower than this the car stands still for the sensors.
+  static constexpr float kMoving = 1.0f;
+  /// Readings taken since the scene started, and how many of those read both ends.
+  static inline int readings = 0;
+  static inline int bothEndReadings = 0;
   // The last reading, metres (the sensors' range when nothing is near or they are off).
   static inline float front = 0;
   static inline float rear = 0;
@@ -34,6 +46,7 @@ class SensorDisplay : public Script {
   void build();
   void show(const SensorReadings& r);
   void sound(float gap, float dt);
+  void readDue(CarController& car, double dt);
 
   ParkingSensors sensors_;
   SensorBeeps rhythm_;
@@ -41,11 +54,17 @@ class SensorDisplay : public Script {
   Ref<Entity> panel_;
   std::array<Ref<Image>, 4> bars_{};
   Ref<Text> frontText_, rearText_;
+  int frontTenths_ = -2, rearTenths_ = -2;  // the figures shown, tenths of a metre (-1 none)
   Ref<AudioSource> beeps_, tone_;
   bool toneOn_ = false;
   SensorReadings last_;
-  double sinceRead_ = 1e9;    // game seconds since the last reading
-  unsigned optionsSeen_ = 0;  // the options' revision the switch was read at
+  double frontAge_ = 1e9, rearAge_ = 1e9;  // game seconds since each end was read
+  // The car and physics, looked up again every kReadEvery (a car can be swapped mid-level).
+  Ref<CarController> car_;
+  PhysicsSystem* physics_ = nullptr;
+  double sinceLookup_ = 1e9;
+  Options* options_ = nullptr;  // kept for the runtime's life
+  unsigned optionsSeen_ = 0;    // the options' revision the switch was read at
   bool optionsRead_ = false;
   bool switchedOn_ = true;
 };

@@ -1,8 +1,9 @@
 // What the driving aids cost a level frame, headless, against the physics step measured in the
 // same run on the same scene: the parking sensors' corner rays (the whole sensor script, with
-// its HUD), and every aid's frame call together (sensors, guide lines while reversing, the
-// bay glow and edge arrow, the camera set and the moving ground shadows). Mode 1, level 4: a
-// car reversing slowly beside the parked cars, so the rays have things to hit.
+// its HUD), the ghost of the best run (its physics-step call: the pose recorded, the ghost
+// posed), the two together, and every aid's frame call together (sensors, guide lines while
+// reversing, the bay glow and edge arrow, the camera set and the moving ground shadows). Mode 1,
+// level 4: a car reversing slowly beside the parked cars, so the rays have things to hit.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "game/levels/aids/SensorDisplay.h"
 #include "game/levels/aids/TargetCue.h"
 #include "game/levels/parking/GamePlay1.h"
+#include "game/levels/records/BestRun.h"
 #include "game/menus/MainMenu.h"
 #include "physics/PhysicsSystem.h"
 #include "vehicle/CarController.h"
@@ -46,6 +48,10 @@ struct AidsRig {
     rt = openGame(systems);
     rt->prefs().setInt("Tutorial1", 1);
     MainMenu::levelNo2 = 4;
+    enter();
+  }
+  /// The level afresh (a new attempt), the car reversing beside the parked cars.
+  void enter() {
     if (!rt->enterSceneNow("ParkingMode1")) {
       std::fprintf(stderr, "bench_aids: the level scene did not load\n");
       std::exit(1);
@@ -126,6 +132,30 @@ void BM_AidsSensorReading(benchmark::State& state) {
   state.counters["nearest_m"] = nearest;
 }
 
+// The records' physics-step call with the ghost of a 60 s best run playing, over as many steps
+// as a run may record.
+void BM_AidsGhostStep(benchmark::State& state) {
+  AidsRig rig;
+  BestRun* records = BestRun::of(*rig.rt);
+  if (!records || !records->running()) {
+    state.SkipWithError("the level keeps no records");
+    return;
+  }
+  for (int i = 0; i < 3000; ++i) {
+    if (i % kResetEvery == 0) rig.restart();
+    rig.rt->frame(kStep);
+  }
+  records->finish(50);
+  rig.enter();
+  records = BestRun::of(*rig.rt);
+  if (!records || !records->ghostCar()) {
+    state.SkipWithError("the ghost of the first run does not play");
+    return;
+  }
+  for (auto _ : state) records->onPhysicsStep();
+  if (!records->ghostCar()) state.SkipWithError("the ghost stopped playing");
+}
+
 void BM_AidsAllFrameCalls(benchmark::State& state) {
   AidsRig rig(kNearFrames);
   SensorDisplay& sensors = rig.script<SensorDisplay>();
@@ -145,6 +175,7 @@ void BM_AidsAllFrameCalls(benchmark::State& state) {
 
 BENCHMARK(BM_AidsPhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_AidsSensors)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_AidsGhostStep)->Unit(benchmark::kMicrosecond)->Iterations(50000);
 BENCHMARK(BM_AidsSensorReading)
     ->Arg(kBothEnds)
     ->Arg(kRearEnd)
@@ -171,9 +202,15 @@ class RatioReporter : public bench::CpuTimeReporter {
     double sensors = cpu("BM_AidsSensors");
     double all = cpu("BM_AidsAllFrameCalls");
     if (step <= 0) return;
+    double ghost = cpu("BM_AidsGhostStep");
     if (sensors > 0)
-      std::printf("\nParking sensors: %.2f us, %.2f%% of the physics step (cpu, same run)\n",
+      std::printf("\nParking sensors: %.3f us, %.2f%% of the physics step (cpu, same run)\n",
                   sensors, 100.0 * sensors / step);
+    if (ghost > 0)
+      std::printf("Ghost: %.3f us, %.2f%% of the physics step\n", ghost, 100.0 * ghost / step);
+    if (sensors > 0 && ghost > 0)
+      std::printf("Sensors and ghost together: %.2f%% of the physics step (target under 5%%)\n",
+                  100.0 * (sensors + ghost) / step);
     if (all > 0)
       std::printf("Every aid's frame call: %.2f us, %.2f%% of the physics step\n", all,
                   100.0 * all / step);

@@ -146,11 +146,31 @@ void CameraSet::onFrame() {
   }
   // The replay camera films the subject, or the player's car.
   Entity* filmed = subject ? subject : &car->entity();
-  if (filmed != filmed_) cinema_.reset();
+  if (filmed != filmed_) {
+    cinema_.reset();
+    subjectAt_ = filmed->position();
+    subjectVelocity_ = {};
+    sinceSubjectMoved_ = 0;
+  }
   filmed_ = filmed;
-  const Vec3 velocity = (!subject && car->model()) ? car->model()->linearVelocity() : Vec3{};
-  const Vec3 heading = subject ? subject->rotation().forward() * 3.0f : velocity;
-  cinema_.update(filmed->position(), filmed->rotation(), heading);
+  Vec3 velocity;
+  if (!subject) {
+    velocity = car->model() ? car->model()->linearVelocity() : Vec3{};
+  } else {
+    // A subject posed by steps (a ghost) moves on some frames only: its velocity is what it
+    // moved since it last moved, over the game time that took.
+    const Vec3 at = subject->position();
+    sinceSubjectMoved_ += rt.clock().frameTime;
+    if (at != subjectAt_) {
+      subjectVelocity_ = (at - subjectAt_) * float(1 / std::max(sinceSubjectMoved_, 1e-3));
+      subjectAt_ = at;
+      sinceSubjectMoved_ = 0;
+    } else if (sinceSubjectMoved_ > 0.25) {
+      subjectVelocity_ = {};  // it has stopped
+    }
+    velocity = subjectVelocity_;
+  }
+  cinema_.update(filmed->position(), filmed->rotation(), velocity);
   eye.setPosition(cinema_.pose().position);
   eye.setRotation(cinema_.pose().rotation);
   camera_->fov = cinema_.fovY();

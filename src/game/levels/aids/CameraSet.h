@@ -25,7 +25,7 @@ class CameraSet : public Script {
   /// The orbit is being held.
   static inline bool orbiting = false;
   /// What the replay view films: a ghost car or any object that moves (none: the player's car).
-  /// A replay sets it and chooses the view with ShowReplay.
+  /// The ghost of a best run sets it while it drives and clears it a moment after it stops.
   static inline Ref<Entity> replaySubject;
 
   void onCreate() override;
@@ -55,6 +55,9 @@ class CameraSet : public Script {
   OrbitRig orbit_;
   CinematicRig cinema_;
   Entity* filmed_ = nullptr;
+  Vec3 subjectAt_{};  // where the subject was when it last moved
+  Vec3 subjectVelocity_{};
+  double sinceSubjectMoved_ = 0;
 };
 
 }  // namespace ks

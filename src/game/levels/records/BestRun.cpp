@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
 #include "engine/components/World.h"
+#include "game/levels/aids/CameraSet.h"
 #include "game/state/Options.h"
 #include "game/state/StoreKeys.h"
 #include "vehicle/CarController.h"
@@ -117,6 +118,7 @@ void BestRun::begin(RecordLevel level, std::vector<Entity*> content, CarControll
 void BestRun::loadGhost() {
   ghostTrack_ = RunTrack{};
   show(ghost, false);
+  releaseCamera();
   if (!level_.valid()) return;
   PrefStore& prefs = runtime().prefs();
   const std::string bytes = keys::kBestRun.read(prefs, level_.number());
@@ -141,6 +143,7 @@ void BestRun::loadGhost() {
     for (size_t i = 0; i < n; ++i) g->child(i).setActive(i == pick);
     g->setActive(true);
     poseGhost();
+    CameraSet::replaySubject = g->ref();  // the replay camera films the best run
   }
 }
 
@@ -164,12 +167,20 @@ void BestRun::onPhysicsStep() {
     if (recording_.poses.size() < RunTrack::kMaxSteps)
       recording_.poses.push_back({car->entity().position(), car->entity().rotation()});
   poseGhost();
+  // A while after the best run has stopped, the replay camera goes back to the player's car.
+  if (steps_ == ghostTrack_.poses.size() + kGhostHoldSteps) releaseCamera();
+}
+
+void BestRun::releaseCamera() {
+  Entity* g = ghost.get();
+  if (g && CameraSet::replaySubject == g) CameraSet::replaySubject = Ref<Entity>{};
 }
 
 RunResult BestRun::finish(float accuracy) {
   RunResult r;
   if (!running_) return r;
   running_ = false;
+  releaseCamera();
   PrefStore& prefs = runtime().prefs();
   r.timeMs = int(steps_) * int(std::lround(Clock::kPhysicsStep * 1000));
   r.accuracy = int(std::lround(std::clamp(accuracy, 0.0f, 100.0f)));
@@ -185,7 +196,10 @@ RunResult BestRun::finish(float accuracy) {
   return r;
 }
 
-void BestRun::abandon() { running_ = false; }
+void BestRun::abandon() {
+  running_ = false;
+  releaseCamera();
+}
 
 void BestRun::showPanel(const RunResult& r) {
   setText(timeText, "TIME " + recordTimeText(r.timeMs));

@@ -2,7 +2,8 @@
 // The records of a level and the ghost of its best run: times the run in physics steps,
 // records the car's pose at every step, keeps the best time, accuracy and path in the saved
 // progress, and replays the best path as a translucent car (the object tagged "Ghost", whose
-// pose is the ghost's) in the next attempt.
+// pose is the ghost's) in the next attempt. While the ghost drives, it is what the camera set's
+// replay view films.
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,8 @@ class BestRun : public Script {
   std::vector<Ref<Entity>> levelContent;  ///< a one-level scene's content (else the caller's)
 
   static constexpr float kGhostAlpha = 0.45f;
+  /// Physics steps the replay camera stays on the ghost after its run has stopped (1.5 s).
+  static constexpr uint32_t kGhostHoldSteps = 75;
 
   /// The scene's records, or nullptr.
   static BestRun* of(Runtime& rt);
@@ -68,6 +71,8 @@ class BestRun : public Script {
  private:
   void loadGhost();
   void poseGhost();
+  /// The replay camera stops filming the ghost (it films the player's car).
+  void releaseCamera();
   void showPanel(const RunResult& r);
 
   RecordLevel level_;

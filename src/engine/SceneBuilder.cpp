@@ -471,8 +471,12 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
         to.push_back(std::move(x));
       }
     } else {
+      // A value an outer instance's `set` put here names that instance's file, not this one.
+      const Json* from = &mark;
+      if (auto s = j.find(kSetKey); s != j.end())
+        if (auto f = s->find(k); f != s->end()) from = &*f;
       p[k] = v;
-      p[kSetKey][k] = mark;
+      p[kSetKey][k] = *from;
     }
   }
   if (auto s = j.find("set"); s != j.end()) {

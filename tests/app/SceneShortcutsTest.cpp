@@ -133,61 +133,78 @@ TEST_F(SceneShortcuts, EveryFuzzSeedEndsAsTheLongWayEndsIt) {
 TEST_F(SceneShortcuts, InstanceChangesBuildAndFailAsTheLongWayDoes) {
   tree.write("cases/kit.json", R"({"name": "Kit", "tag": "K", "position": [1, 0, 0],
       "components": [{"type": "Collider", "size": [1, 1, 1]},
-                     {"type": "MeshRenderer", "mesh": "cube"}],
+                     {"type": "MeshRenderer", "mesh": "box"}],
       "children": [
         {"name": "Arm", "position": [0, 1, 0],
-         "components": [{"type": "MeshRenderer", "mesh": "cube", "color": [1, 1, 1]}],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "color": [1, 1, 1]}],
          "children": [{"name": "Hand", "components": [{"type": "Text", "text": "hi"}]}]},
-        {"name": "Inner", "prefab": "fuzz/box", "position": [0, 0, 2]}]})");
+        {"name": "Inner", "prefab": "cases/lid", "position": [0, 0, 2]}]})");
+  tree.write("cases/lid.json", R"({"name": "Box", "components": [{"type": "Collider"}],
+      "children": [{"name": "Lid", "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})");
   tree.write("cases/escaped.json", R"({"name": "E", "\u0024file": "x"})");
   struct Case {
     const char* what;
     const char* instance;  // the fields of an instance of cases/kit beside its name and prefab
+    bool builds;           // else it is refused
   } cases[] = {
-      {"nothing", ""},
-      {"own fields", R"("tag": "T", "active": false, "position": [4, 5, 6], "scale": 2)"},
+      {"nothing", "", true},
+      {"own fields", R"("tag": "T", "active": false, "position": [4, 5, 6], "scale": 2)", true},
       {"set on the root and its own fields",
        R"("position": [9, 9, 9], "set": {"position": [3, 3, 3], "rotation": [0, 0.7071068, 0,
-       0.7071068], "name": "Renamed", "Collider.center": [0, 1, 0]})"},
+       0.7071068], "name": "Renamed", "Collider.center": [0, 1, 0]})",
+       true},
       {"set on children and their components",
        R"("set": {"Arm:scale": [2, 2, 2], "Arm/Hand:Text.text": "bye", "Arm:active": false,
-       "Arm:MeshRenderer.color": [0, 1, 0], "Arm/Hand:tag": "H"})"},
+       "Arm:MeshRenderer.color": [0, 1, 0], "Arm/Hand:tag": "H"})",
+       true},
       {"the same field set twice", R"("set": {"Arm:position": [1, 1, 1],
-       "Arm/:position": [2, 2, 2], "Arm:MeshRenderer.mesh": "cube",
-       "Arm/:MeshRenderer.mesh": "sphere"})"},
+       "Arm/:position": [2, 2, 2], "Arm:MeshRenderer.mesh": "box",
+       "Arm/:MeshRenderer.mesh": "sphere"})",
+       true},
       {"a field the prefab's component leaves out",
-       R"("set": {"MeshRenderer.textureScale": [2, 3], "Arm/Hand:Text.size": 40})"},
-      {"a component switched off", R"("set": {"Arm:MeshRenderer.enabled": false})"},
+       R"("set": {"MeshRenderer.textureScale": [2, 3], "Arm/Hand:Text.size": 40})", true},
+      {"a component switched off", R"("set": {"Arm:MeshRenderer.enabled": false})", true},
       {"added children and components",
        R"("children": [{"name": "Extra", "components": [{"type": "Text"}]},
-       {"name": "Box2", "prefab": "fuzz/box"}], "components": [{"type": "Text", "text": "x"}],
-       "set": {"Arm:position": [0, 2, 0]})"},
+       {"name": "Box2", "prefab": "cases/lid"}], "components": [{"type": "Text", "text": "x"}],
+       "set": {"Arm:position": [0, 2, 0]})",
+       true},
       {"set on an added child", R"("children": [{"name": "Extra",
-       "components": [{"type": "Text"}]}], "set": {"Extra:Text.text": "y"})"},
+       "components": [{"type": "Text"}]}], "set": {"Extra:Text.text": "y"})",
+       true},
       {"set on an added component", R"("components": [{"type": "Text"}],
-       "set": {"Text.text": "z"})"},
-      {"set inside a prefab the prefab holds", R"("set": {"Inner:position": [0, 0, 5],
-       "Inner/Lid:MeshRenderer.color": [0, 0, 1]})"},
+       "set": {"Text.text": "z"})",
+       true},
+      {"set on a prefab the prefab holds",
+       R"("set": {"Inner:position": [0, 0, 5], "Inner:active": false})", true},
+      {"set inside a prefab the prefab holds",
+       R"("set": {"Inner/Lid:MeshRenderer.color": [0, 0, 1]})", false},
       {"a child renamed, then set by its new name",
-       R"("set": {"Arm:name": "Leg", "Leg:position": [7, 7, 7]})"},
-      {"a bad value set", R"("set": {"Arm:MeshRenderer.color": "red"})"},
-      {"a bad value set on the root", R"("set": {"scale": "big"})"},
-      {"an unknown field set", R"("set": {"Arm:MeshRenderer.colour": [1, 0, 0]})"},
-      {"a field that cannot be set", R"("set": {"Arm:components": []})"},
-      {"no such child", R"("set": {"Leg:position": [1, 1, 1]})"},
-      {"no such component", R"("set": {"Arm:Text.text": "x"})"},
-      {"set not an object", R"("set": [1])"},
-      {"added children not an array", R"("children": {"name": "X"})"},
-      {"an added child that is no object", R"("children": [3])"},
-      {"an added component without a type", R"("components": [{"text": "x"}])"},
-      {"an unknown field on the instance", R"("colour": 1, "zebra": 2)"},
-      {"a bad own field", R"("tag": 5)"},
-      {"a value set to nothing", R"("set": {"Arm/Hand:Text.text": null})"},
-      {"a reference set to no object", R"("set": {"Arm:MeshRenderer.material": "../Nowhere"})"},
+       R"("set": {"Arm:name": "Leg", "Leg:position": [7, 7, 7]})", true},
+      {"a bad value set", R"("set": {"Arm:MeshRenderer.color": "red"})", false},
+      {"a bad value set on the root", R"("set": {"scale": "big"})", false},
+      {"a bad value set on a prefab the prefab holds", R"("set": {"Inner:position": "here"})",
+       false},
+      {"an unknown field set", R"("set": {"Arm:MeshRenderer.colour": [1, 0, 0]})", false},
+      {"a field that cannot be set", R"("set": {"Arm:components": []})", false},
+      {"no such child", R"("set": {"Leg:position": [1, 1, 1]})", false},
+      {"no such component", R"("set": {"Arm:Text.text": "x"})", false},
+      {"set not an object", R"("set": [1])", false},
+      {"added children not an array", R"("children": {"name": "X"})", false},
+      {"an added child that is no object", R"("children": [3])", false},
+      {"an added component without a type", R"("components": [{"text": "x"}])", false},
+      {"an unknown field on the instance", R"("colour": 1, "zebra": 2)", false},
+      {"a bad own field", R"("tag": 5)", false},
+      {"a value set to nothing", R"("set": {"Arm/Hand:Text.text": null})", true},
+      {"a reference set to no object", R"("set": {"Arm:MeshRenderer.material": "../Nowhere"})",
+       false},
   };
   for (const Case& c : cases) {
     std::string fields = *c.instance ? std::string(", ") + c.instance : "";
-    expectSame(c.what, R"({"objects": [{"name": "I", "prefab": "cases/kit")" + fields + "}]}");
+    std::string scene = R"({"objects": [{"name": "I", "prefab": "cases/kit")" + fields + "}]}";
+    std::string longWay = outcome(scene, false);
+    EXPECT_EQ(longWay.rfind("error", 0) != 0, c.builds) << c.what << ": " << longWay;
+    expectSameOutcome(c.what, outcome(scene, true), longWay);
     // The same instance inside a prefab file, included twice.
     tree.write("cases/holder.json", R"({"name": "H", "children": [{"name": "I", "prefab":
         "cases/kit")" + fields + R"(}, {"name": "J", "prefab": "cases/kit")" +
@@ -196,6 +213,12 @@ TEST_F(SceneShortcuts, InstanceChangesBuildAndFailAsTheLongWayDoes) {
                R"({"objects": [{"name": "A", "prefab": "cases/holder"},
                {"name": "B", "prefab": "cases/holder", "set": {"I:tag": "X"}}]})");
   }
+  // A bad value an instance sets on a prefab its prefab holds is the instance's file's to mend.
+  std::string bad = outcome(R"({"objects": [{"name": "I", "prefab": "cases/kit",
+      "set": {"Inner:position": "here"}}]})",
+                            true);
+  EXPECT_EQ(bad.rfind("error: scenes/Case.json: object '/I/Inner', field 'position': ", 0), 0u)
+      << bad;
   expectSame("a reserved name spelt with an escape",
              R"({"objects": [{"name": "A", "\u0024via": 1}]})");
   expectSame("a prefab with a reserved name spelt with an escape",

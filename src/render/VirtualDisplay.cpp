@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,7 @@ bool VirtualDisplay::ensure(std::string* error) {
     if (error) *error = std::string("pipe: ") + std::strerror(errno);
     return false;
   }
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
@@ -50,7 +52,11 @@ bool VirtualDisplay::ensure(std::string* error) {
     return false;
   }
   if (pid == 0) {
-    // Xvfb picks a free display itself and writes its number to the pipe once it listens.
+    // The server goes when the program that started it goes, even by a crash, and it holds
+    // none of that program's files: an inherited one (a lock a caller holds, say) would stay
+    // held for as long as the server lives.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);  // gone already
     close(fds[0]);
     int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
@@ -58,9 +64,16 @@ bool VirtualDisplay::ensure(std::string* error) {
       dup2(null, 1);
       dup2(null, 2);
     }
-    std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+    // Xvfb picks a free display itself and writes its number to the pipe (as fd 3) once it
+    // listens.
+    if (fds[1] != 3) {
+      dup2(fds[1], 3);
+      close(fds[1]);
+    }
+    close_range(4, ~0U, 0);
+    const char* fd = "3";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -19,6 +19,8 @@ class VirtualDisplay {
   /// Stops the Xvfb this object started (if any).
   void stop();
   bool startedOwnServer() const { return pid_ > 0; }
+  /// The process of the Xvfb this object started, or -1.
+  pid_t serverProcess() const { return pid_; }
   static bool xvfbInstalled();
 
  private:

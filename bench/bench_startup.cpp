@@ -4,6 +4,11 @@
 // turn, pair by pair, in this run. Needs a display: run it under Xvfb, e.g.
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_startup
 // The figures are medians of wall time; the ratio is the median of the pairs' ratios.
+// BM_WindowedStartToFirstFrame runs both with the driver's shader cache as the machine has it
+// (warmed by the runs before the counted ones: a start after the first); ..._DriverCacheOff
+// runs both with it switched off (MESA_SHADER_CACHE_DISABLE), so that every shader the first
+// frame draws with is compiled then: the first start after an install or a driver update. The
+// bare window compiles no shaders, so only the game's side changes between the two.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +57,7 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_WindowedStartToFirstFrame(benchmark::State& state) {
+void startToFirstFrame(benchmark::State& state, bool driverCache) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
@@ -64,6 +69,10 @@ void BM_WindowedStartToFirstFrame(benchmark::State& state) {
   std::string data = mkdtemp(tmpl) ? tmpl : "/tmp";
   std::vector<std::string> gameArgs{game, "--frames", "1", "--data-dir", data};
   std::vector<std::string> bareArgs{bare, "1280", "720"};
+  // Both sides alike; the children inherit it.
+  const char* cacheSetting = std::getenv("MESA_SHADER_CACHE_DISABLE");
+  const std::string before = cacheSetting ? cacheSetting : "";
+  if (!driverCache) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   timedRun(bareArgs);  // warm the caches of both before counting
   timedRun(gameArgs);
   std::vector<double> games, bares, ratios;
@@ -79,14 +88,31 @@ void BM_WindowedStartToFirstFrame(benchmark::State& state) {
     state.SetIterationTime(g);
   }
   fs::remove_all(data);
+  if (!driverCache) {
+    if (cacheSetting)
+      setenv("MESA_SHADER_CACHE_DISABLE", before.c_str(), 1);
+    else
+      unsetenv("MESA_SHADER_CACHE_DISABLE");
+  }
   state.counters["game_ms"] = median(games) * 1e3;
   state.counters["bare_ms"] = median(bares) * 1e3;
   state.counters["game_over_bare"] = median(ratios);
-  std::printf("start to first frame: kerbside %.1f ms, bare window %.1f ms: x%.2f (target 1.5)\n",
-              median(games) * 1e3, median(bares) * 1e3, median(ratios));
+  std::printf(
+      "start to first frame (driver's shader cache %s): kerbside %.1f ms, bare window %.1f ms: "
+      "x%.2f (target 1.5)\n",
+      driverCache ? "as it is" : "off", median(games) * 1e3, median(bares) * 1e3, median(ratios));
+}
+
+void BM_WindowedStartToFirstFrame(benchmark::State& state) { startToFirstFrame(state, true); }
+void BM_WindowedStartToFirstFrame_DriverCacheOff(benchmark::State& state) {
+  startToFirstFrame(state, false);
 }
 BENCHMARK(BM_WindowedStartToFirstFrame)
     ->Iterations(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_WindowedStartToFirstFrame_DriverCacheOff)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -92,7 +92,8 @@ void VehicleLayer::beforeStep(Runtime& rt, double dt) {
              std::abs(pilot.steer) > std::abs(other.steer) ? pilot.steer : other.steer,
              std::max(other.handbrake, pilot.handbrake)};
   }
-  GamepadDriveState pad = controls ? controls->gamepad : GamepadDriveState{};
+  static const GamepadDriveState kNoPad;
+  const GamepadDriveState& pad = controls ? controls->gamepad : kNoPad;
   DriveInput keys = keyRamp_.advance(keysOf(rt.input(), mixer_.bindings), step);
   car->input() = mixer_.mixKeyboardInput(controls ? controls->controls() : noControls_, keys, pad,
                                          controlLayout(), &other);

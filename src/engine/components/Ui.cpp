@@ -1,9 +1,19 @@
 #include "engine/components/Ui.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "engine/Runtime.h"
 #include "engine/components/World.h"
 
 namespace ks {
+
+void Text::setNumber(long long n) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  const std::string_view shown(digits, static_cast<size_t>(end - digits));
+  if (text != shown) text.assign(shown);
+}
 
 void Canvas::describe(ClassBuilder<Canvas>& c) {
   c.field("referenceSize", &Canvas::referenceSize).field("order", &Canvas::order);

@@ -41,6 +41,9 @@ class Text : public Component {
   bool bold = false;
   Color shadow{0, 0, 0, 0};  ///< a copy drawn 2 units down and right behind it; alpha 0 for none
   void set(const std::string& t) { text = t; }
+  /// Shows a whole number; the text is written only when it changes (readouts set theirs every
+  /// frame, and most frames the number is the same).
+  void setNumber(long long n);
   static void describe(ClassBuilder<Text>& c);
 };
 

@@ -35,7 +35,7 @@ void Parkingg::onFrame() {
     GamePlay2::isFailed = true;
     GamePlay3::isFailed = true;
   }
-  CoinsTxt->set(std::to_string(Coinss));
+  if (Text* t = CoinsTxt.get()) t->setNumber(Coinss);
 }
 
 void Parkingg::onZoneEntered(Entity& zone) {

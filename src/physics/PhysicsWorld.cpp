@@ -423,15 +423,29 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
   if ((n + group - 1) / group > kMaxGroups) group = (n + kMaxGroups - 1) / kMaxGroups;
   const size_t groups = (n + group - 1) / group;
   btVector3 groupLo[kMaxGroups], groupHi[kMaxGroups];
+  // A group whose segments all start at one point (a fan) reaches no further than its longest.
+  btVector3 fanFrom[kMaxGroups];
+  btScalar fanReach2[kMaxGroups];  // squared; below 0 for a group that is no fan
   for (size_t g = 0; g < groups; ++g) {
-    Vec3 glo = segments[g * group].from, ghi = glo;
-    for (size_t i = g * group; i < std::min(n, (g + 1) * group); ++i)
+    const Vec3 from = segments[g * group].from;
+    Vec3 glo = from, ghi = glo;
+    float reach2 = 0;
+    for (size_t i = g * group; i < std::min(n, (g + 1) * group); ++i) {
       for (const Vec3& v : {segments[i].from, segments[i].to}) {
         glo = {std::min(glo.x, v.x), std::min(glo.y, v.y), std::min(glo.z, v.z)};
         ghi = {std::max(ghi.x, v.x), std::max(ghi.y, v.y), std::max(ghi.z, v.z)};
       }
+      if (reach2 >= 0 && segments[i].from == from) {
+        const Vec3 d = segments[i].to - from;
+        reach2 = std::max(reach2, d.x * d.x + d.y * d.y + d.z * d.z);
+      } else {
+        reach2 = -1;
+      }
+    }
     groupLo[g] = toBt(glo);
     groupHi[g] = toBt(ghi);
+    fanFrom[g] = toBt(from);
+    fanReach2[g] = reach2;
   }
   btVector3 lo = groupLo[0], hi = groupHi[0];
   for (size_t g = 1; g < groups; ++g) {
@@ -485,8 +499,16 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
       const btCollisionShape* shape = o->getCollisionShape();
       auto addBox = [&](const btCollisionShape* part, const btTransform& t) {
         if (part->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        const btVector3 half = static_cast<const btBoxShape*>(part)->getHalfExtentsWithMargin();
+        if (fanReach2[g] >= 0) {  // a box further from the fan's point than it reaches: passed
+          const btVector3 p = t.invXform(fanFrom[g]);
+          btVector3 out(std::max(std::abs(p.x()) - half.x(), btScalar(0)),
+                        std::max(std::abs(p.y()) - half.y(), btScalar(0)),
+                        std::max(std::abs(p.z()) - half.z(), btScalar(0)));
+          if (out.length2() > fanReach2[g] * 1.0001f + 1e-6f) return true;
+        }
         if (nBoxes == kMaxNear) return overflow = true;
-        boxes[nBoxes++] = {t, static_cast<const btBoxShape*>(part)->getHalfExtentsWithMargin()};
+        boxes[nBoxes++] = {t, half};
         return true;
       };
       bool allBoxes = addBox(shape, o->getWorldTransform());

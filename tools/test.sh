@@ -10,7 +10,18 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 [ -d "$root/tools/gltf-check/node_modules/gltf-validator" ] ||
   npm ci --prefix "$root/tools/gltf-check" --no-audit --no-fund >/dev/null
 jobs="$(nproc)"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# Both trees compile each target's files in batches of sixteen (a unity build: the headers they
+# share are read and their templates compiled once a batch, not once a file) and link with lld.
+# A batch is one translation unit, so names private to a file (anonymous namespaces, statics)
+# must not repeat within a layer's or a test folder's files.
+quick=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+
+# The tree as released (-O2), with line tables only: a crash's stack still names its files and
+# lines, and the objects are a quarter of the size, so they compile and link sooner.
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  "${quick[@]}" >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs" "$@")
 
@@ -19,7 +30,7 @@ cmake --build "$root/build" -j"$jobs"
 echo "sanitizer build (ASan+UBSan, clang) in build-san"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-san" -DKERBSIDE_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" >/dev/null
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" "${quick[@]}" >/dev/null
 cmake --build "$root/build-san" -j"$jobs"
 cd "$root/build-san"
 ctest --output-on-failure -j"$jobs" "$@"

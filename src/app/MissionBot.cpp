@@ -20,7 +20,7 @@ namespace ks {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kBotFrame = 1.0 / 60;
 
 bool shown(const Ref<Entity>& e) { return e && e->activeInScene(); }
 
@@ -67,7 +67,7 @@ MissionRun playMission(Runtime& rt, int level) {
     run.failure = "the scene Missions could not be entered";
     return run;
   }
-  rt.frame(kFrame);
+  rt.frame(kBotFrame);
   GamePlay* gp = GamePlay::Instance.get();
   VehicleLayer* layer = VehicleLayer::of(rt);
   TimerTest* timer = rt.findComponent<TimerTest>();
@@ -86,7 +86,7 @@ MissionRun playMission(Runtime& rt, int level) {
   const double t0 = rt.clock().time;
   // The level time ends every run that goes wrong in game time; a frame cap covers a clock
   // that stands still.
-  const long budget = long((run.levelTime + 30) / kFrame);
+  const long budget = long((run.levelTime + 30) / kBotFrame);
   for (long f = 0;; ++f) {
     if (shown(gp->levelCompletePanel)) {
       run.completed = true;
@@ -108,7 +108,7 @@ MissionRun playMission(Runtime& rt, int level) {
       run.failure = "no outcome within the level time";
       break;
     }
-    rt.frame(kFrame);
+    rt.frame(kBotFrame);
     gp = GamePlay::Instance.get();
     if (!gp) {
       run.failure = "the level scene went away";

@@ -249,8 +249,13 @@ void AdOverlay::sync() {
     e->setActive(views[i].visible && ad != nullptr);
   }
   if (Entity* screen = interstitial_.get()) {
+    // Filled when a new creative comes up, as the banners are, not every frame.
     const HouseAd* ad = ads_.fullScreenAd();
-    if (ad) fillInterstitial(*ad);
+    const int creative = ad ? int(ad - ads_.houseAds().data()) : -1;
+    if (ad && creative != interstitialCreative_) {
+      fillInterstitial(*ad);
+      interstitialCreative_ = creative;
+    }
     screen->setActive(ads_.fullScreenShowing());
   }
 }

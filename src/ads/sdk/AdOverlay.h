@@ -89,7 +89,7 @@ class AdOverlay : public Component, public RuntimeSystem {
   Ref<Entity> bannerRoot_;  // "Banners": drawn first, so the full screen covers them
   Ref<Entity> interstitial_;
   std::vector<BannerUi> banners_;
-  int interstitialCreative_ = -2;
+  int interstitialCreative_ = -2;  // creative last drawn on the full screen
   Ref<Entity> pendingKeep_;
   Runtime* system_ = nullptr;  // runtime this overlay was added to as a system
   bool holdUntilReleased_ = false;

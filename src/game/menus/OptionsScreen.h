@@ -94,7 +94,6 @@ class OptionsScreen : public Script {
   int column_ = 0;
   int first_ = 0;  ///< the row in the first slot
   bool listening_ = false;
-  bool listenArmed_ = false;  ///< the press that started listening has passed
   bool backWasHeld_ = true;
   bool swallowBack_ = false;  ///< the back key that closed the screen is still held
 };

@@ -15,7 +15,7 @@ namespace ks {
 namespace {
 
 constexpr float kLength = 3.0f, kSpacing = 0.25f;
-constexpr float kLineWidth = 0.07f, kLift = 0.03f;
+constexpr float kLineWidth = 0.07f, kLineLift = 0.03f;
 constexpr int kSegments = int(kLength / kSpacing);
 
 /// Red up to half a metre, amber to a metre, then green, as a reversing camera marks them.
@@ -71,7 +71,7 @@ void GuideLines::onFrame() {
   const GuidePath path = reversePath(m.handling(), m.steerAngle(), kLength, kSpacing);
   const Vec3 at = m.position();
   const Quat turn = m.rotation();
-  auto world = [&](const Vec3& p) { return at + turn.rotate({p.x, kLift, p.z}); };
+  auto world = [&](const Vec3& p) { return at + turn.rotate({p.x, kLineLift, p.z}); };
   for (size_t i = 0; i + 1 < path.left.size() && i < left_.size(); ++i) {
     if (left_[i]) lay(*left_[i], world(path.left[i]), world(path.left[i + 1]), kLineWidth);
     if (right_[i]) lay(*right_[i], world(path.right[i]), world(path.right[i + 1]), kLineWidth);

@@ -5,6 +5,7 @@
 #include "engine/components/Ui.h"
 #include "engine/components/World.h"
 #include "game/ads/ADManager.h"
+#include "game/levels/Visibility.h"
 #include "game/levels/parking/GamePlay1.h"
 #include "game/levels/parking/Parkingg.h"
 #include "game/levels/records/BestRun.h"
@@ -19,10 +20,6 @@
 namespace ks {
 
 namespace {
-
-void show(const Ref<Entity>& e, bool on) {
-  if (Entity* p = e.get()) p->setActive(on);
-}
 
 Ref<Entity> refOf(Entity* e) { return e ? e->ref() : Ref<Entity>(); }
 

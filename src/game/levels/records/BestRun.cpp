@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
 #include "engine/components/World.h"
+#include "game/levels/Visibility.h"
 #include "game/levels/aids/CameraSet.h"
 #include "game/state/Options.h"
 #include "game/state/StoreKeys.h"
@@ -59,10 +60,6 @@ void hashObject(Hasher& h, const Entity& e) {
   }
   h.number(float(e.childCount()));
   for (size_t i = 0; i < e.childCount(); ++i) hashObject(h, e.child(i));
-}
-
-void show(const Ref<Entity>& e, bool on) {
-  if (Entity* p = e.get()) p->setActive(on);
 }
 
 void setText(const Ref<Text>& t, const std::string& s) {

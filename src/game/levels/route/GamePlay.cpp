@@ -5,6 +5,7 @@
 #include "engine/components/Ui.h"
 #include "engine/components/World.h"
 #include "game/ads/ADManager.h"
+#include "game/levels/Visibility.h"
 #include "game/levels/parking/GamePlay1.h"
 #include "game/levels/records/BestRun.h"
 #include "game/levels/route/CheckpointController.h"
@@ -20,14 +21,6 @@
 #include "vehicle/DriveControls.h"
 
 namespace ks {
-
-namespace {
-
-void show(const Ref<Entity>& e, bool on) {
-  if (Entity* p = e.get()) p->setActive(on);
-}
-
-}  // namespace
 
 // ---- creation and start-up --------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
+#include "game/levels/Visibility.h"
 #include "game/levels/records/BestRun.h"
 #include "game/menus/MainMenu0.h"
 #include "game/state/BuildSettings.h"
@@ -11,12 +12,6 @@
 #include "vehicle/ControlLayout.h"
 
 namespace ks {
-
-namespace {
-void show(const Ref<Entity>& e, bool on) {
-  if (Entity* p = e.get()) p->setActive(on);
-}
-}  // namespace
 
 void GamePlay0::onStart() {
   Runtime& rt = runtime();

@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/components/Ui.h"
 #include "engine/components/World.h"
+#include "game/levels/Visibility.h"
 #include "game/levels/records/BestRun.h"
 #include "game/levels/route/CheckPointsG4.h"
 #include "game/levels/route/CheckpointController.h"
@@ -16,14 +17,6 @@
 #include "vehicle/CarController.h"
 
 namespace ks {
-
-namespace {
-
-void show(const Ref<Entity>& e, bool on) {
-  if (Entity* p = e.get()) p->setActive(on);
-}
-
-}  // namespace
 
 void PlayerScript::onStart() {
   m_Rigidbody = refTo(entity().get<RigidBody>());

@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core xvfb xauth clang-format python3
   desktop-file-utils appstream  # the install check validates the desktop entry and metainfo
   clang-14 libclang-rt-14-dev  # the sanitizer tree and the scene fuzzer (libFuzzer, ASan, UBSan)
-  lld  # the test run links with it (tools/test.sh)
+  lld ninja-build  # the test run links with lld and builds with Ninja (tools/test.sh)
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -16,10 +16,14 @@ jobs="$(nproc)"
 # A batch is one translation unit, so names private to a file (anonymous namespaces, statics)
 # must not repeat within a layer's or a test folder's files.
 quick=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+# A new tree is made for Ninja, which compiles a target's files while the libraries it links are
+# still being built (Make waits for them, leaving a core idle at each layer); a tree made
+# earlier keeps the generator it was made with.
+generator() { [ -f "$1/CMakeCache.txt" ] || echo "-GNinja"; }
 
 # The tree as released (-O2), with line tables only: a crash's stack still names its files and
 # lines, and the objects are a quarter of the size, so they compile and link sooner.
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$root/build" $(generator "$root/build") -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   "${quick[@]}" >/dev/null
 cmake --build "$root/build" -j"$jobs"
@@ -28,7 +32,7 @@ cmake --build "$root/build" -j"$jobs"
 # The sanitizer tree: -O1 with line tables only (enough for the reports' stacks, and much
 # quicker to build and link than full debug information).
 echo "sanitizer build (ASan+UBSan, clang) in build-san"
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-san" -DKERBSIDE_FUZZ=ON \
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-san" $(generator "$root/build-san") -DKERBSIDE_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" "${quick[@]}" >/dev/null
 cmake --build "$root/build-san" -j"$jobs"

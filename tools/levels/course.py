@@ -124,19 +124,21 @@ def rect_corners(cx, cz, yaw, w, l):
 def car_box_distance(x, z, yaw, box):
     """Distance in plan between the car's rectangle and a box (0 when they overlap)."""
     car = (x, z, yaw, CAR_W, CAR_L)
+    plan = (box.cx, box.cz, box.yaw, box.w, box.l)
     best = 1e9
-    for edge_of, other in ((car, box), ((box.cx, box.cz, box.yaw, box.w, box.l), None)):
+    # Points along each rectangle's edges, measured in the other's frame (Box.distance and
+    # to_local, with the frame's heading worked out once rather than once a point).
+    for edge_of, (cx, cz, turn, w, l) in ((car, plan), (plan, car)):
+        fx, fz = heading(turn)
+        rx, rz = fz, -fx
         cs = rect_corners(*edge_of)
         for i in range(4):
             p, q = cs[i], cs[(i + 1) % 4]
             for k in range(9):
                 t = k / 8
-                px, pz = p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t
-                if other is not None:
-                    best = min(best, other.distance(px, pz))
-                else:
-                    a, b = to_local(px, pz, x, z, yaw)
-                    best = min(best, math.hypot(max(0.0, abs(a) - CAR_W / 2), max(0.0, abs(b) - CAR_L / 2)))
+                dx, dz = p[0] + (q[0] - p[0]) * t - cx, p[1] + (q[1] - p[1]) * t - cz
+                a, b = dx * rx + dz * rz, dx * fx + dz * fz
+                best = min(best, math.hypot(max(0.0, abs(a) - w / 2), max(0.0, abs(b) - l / 2)))
     return best
 
 

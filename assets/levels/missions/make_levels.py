@@ -266,13 +266,20 @@ def rect_corners(cx, cz, yaw, w, l):
 
 def rect_rect_distance(r1, r2):
     best = 1e9
+    # Points along each rectangle's edges against the other (point_rect_distance, with the
+    # other's heading worked out once rather than once a point).
     for (ra, rb) in ((r1, r2), (r2, r1)):
         cs = rect_corners(*ra)
+        cx, cz, yaw, w, l = rb
+        fx, fz = heading(yaw)
+        rx, rz = fz, -fx
         for i in range(4):
             p, q = cs[i], cs[(i + 1) % 4]
             for k in range(9):
                 t = k / 8
-                best = min(best, point_rect_distance((p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t), rb))
+                dx, dz = p[0] + (q[0] - p[0]) * t - cx, p[1] + (q[1] - p[1]) * t - cz
+                a, b = dx * rx + dz * rz, dx * fx + dz * fz
+                best = min(best, math.hypot(max(0, abs(a) - w / 2), max(0, abs(b) - l / 2)))
     return best
 
 

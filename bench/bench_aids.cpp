@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "CpuTimes.h"
+#include "Driving.h"
 #include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
@@ -83,15 +84,8 @@ struct AidsRig {
 
 void BM_AidsPhysicsStep(benchmark::State& state) {
   AidsRig rig;
-  int n = 0;
-  for (auto _ : state) {
-    rig.systems.physics->physicsStep(*rig.rt, kStep);
-    if (++n % kResetEvery == 0) {
-      state.PauseTiming();
-      rig.restart();
-      state.ResumeTiming();
-    }
-  }
+  bench::timeDriving(state, rig, kResetEvery,
+                     [&] { rig.systems.physics->physicsStep(*rig.rt, kStep); });
   state.counters["speed_kmh"] = rig.car->signedSpeed();
   if (rig.car->frozen() || !rig.car->model()->controllable())
     state.SkipWithError("the car stopped being driven while measuring");

@@ -19,6 +19,7 @@
 
 #include "BotRun.h"
 #include "CpuTimes.h"
+#include "Driving.h"
 #include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
@@ -70,29 +71,14 @@ struct LevelRig {
 
 void BM_MissionPhysicsStepAlone(benchmark::State& state) {
   LevelRig rig;
-  int n = 0;
-  for (auto _ : state) {
-    rig.systems.physics->physicsStep(*rig.rt, kStep);
-    if (++n % kResetEvery == 0) {
-      state.PauseTiming();
-      rig.restart();
-      state.ResumeTiming();
-    }
-  }
+  bench::timeDriving(state, rig, kResetEvery,
+                     [&] { rig.systems.physics->physicsStep(*rig.rt, kStep); });
   state.counters["speed_kmh"] = rig.car->speed();
 }
 
 void BM_MissionFrameCarDriving(benchmark::State& state) {
   LevelRig rig;
-  int n = 0;
-  for (auto _ : state) {
-    rig.rt->frame(kStep);
-    if (++n % kResetEvery == 0) {
-      state.PauseTiming();
-      rig.restart();
-      state.ResumeTiming();
-    }
-  }
+  bench::timeDriving(state, rig, kResetEvery, [&] { rig.rt->frame(kStep); });
   state.counters["speed_kmh"] = rig.car->speed();
   state.counters["scripts"] = static_cast<double>(rig.rt->scriptCount());
   GamePlay* gp = GamePlay::Instance.get();

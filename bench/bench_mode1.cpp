@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 
 #include "BotRun.h"
 #include "CpuTimes.h"
+#include "Driving.h"
 #include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
@@ -65,29 +65,14 @@ struct LevelRig {
 
 void BM_Mode1PhysicsStepAlone(benchmark::State& state) {
   LevelRig rig;
-  int n = 0;
-  for (auto _ : state) {
-    rig.systems.physics->physicsStep(*rig.rt, kStep);
-    if (++n % kResetEvery == 0) {
-      state.PauseTiming();
-      rig.restart();
-      state.ResumeTiming();
-    }
-  }
+  bench::timeDriving(state, rig, kResetEvery,
+                     [&] { rig.systems.physics->physicsStep(*rig.rt, kStep); });
   state.counters["speed_kmh"] = rig.car->speed();
 }
 
 void BM_Mode1FrameCarDriving(benchmark::State& state) {
   LevelRig rig;
-  int n = 0;
-  for (auto _ : state) {
-    rig.rt->frame(kStep);
-    if (++n % kResetEvery == 0) {
-      state.PauseTiming();
-      rig.restart();
-      state.ResumeTiming();
-    }
-  }
+  bench::timeDriving(state, rig, kResetEvery, [&] { rig.rt->frame(kStep); });
   state.counters["speed_kmh"] = rig.car->speed();
   state.counters["scripts"] = static_cast<double>(rig.rt->scriptCount());
   if (GamePlay1::isFailed || rig.rt->timeScale() != 1.0)
@@ -105,25 +90,16 @@ void BM_Mode1FrameWithoutStep(benchmark::State& state) {
 // Both in one loop, one after the other, so that the load of the machine falls on both alike.
 void BM_Mode1FrameOverStepInterleaved(benchmark::State& state) {
   LevelRig stepRig, frameRig;
-  using Clock = std::chrono::steady_clock;
-  double stepSeconds = 0, frameSeconds = 0;
-  int n = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    stepRig.systems.physics->physicsStep(*stepRig.rt, kStep);
-    auto t1 = Clock::now();
-    frameRig.rt->frame(kStep);
-    auto t2 = Clock::now();
-    stepSeconds += std::chrono::duration<double>(t1 - t0).count();
-    frameSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-    if (++n % kResetEvery == 0) {
-      stepRig.restart();
-      frameRig.restart();
-    }
-  }
-  state.counters["step_us"] = stepSeconds / n * 1e6;
-  state.counters["frame_us"] = frameSeconds / n * 1e6;
+  bench::PairTimes t = bench::timeInterleaved(
+      state, kResetEvery, [&] { stepRig.systems.physics->physicsStep(*stepRig.rt, kStep); },
+      [&] { frameRig.rt->frame(kStep); },
+      [&] {
+        stepRig.restart();
+        frameRig.restart();
+      });
+  const double stepSeconds = t.first, frameSeconds = t.second;
+  state.counters["step_us"] = stepSeconds / t.n * 1e6;
+  state.counters["frame_us"] = frameSeconds / t.n * 1e6;
   state.counters["frame_over_step"] = frameSeconds / stepSeconds;
 }
 

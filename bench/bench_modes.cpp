@@ -19,6 +19,7 @@
 
 #include "BotRun.h"
 #include "CpuTimes.h"
+#include "Driving.h"
 #include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
@@ -67,28 +68,13 @@ struct LevelRig {
 
 void stepAlone(benchmark::State& state, int mode, int level) {
   LevelRig rig(mode, level);
-  int n = 0;
-  for (auto _ : state) {
-    rig.systems.physics->physicsStep(*rig.rt, kStep);
-    if (++n % kResetEvery == 0) {
-      state.PauseTiming();
-      rig.restart();
-      state.ResumeTiming();
-    }
-  }
+  bench::timeDriving(state, rig, kResetEvery,
+                     [&] { rig.systems.physics->physicsStep(*rig.rt, kStep); });
 }
 
 void frameDriving(benchmark::State& state, int mode, int level) {
   LevelRig rig(mode, level);
-  int n = 0;
-  for (auto _ : state) {
-    rig.rt->frame(kStep);
-    if (++n % kResetEvery == 0) {
-      state.PauseTiming();
-      rig.restart();
-      state.ResumeTiming();
-    }
-  }
+  bench::timeDriving(state, rig, kResetEvery, [&] { rig.rt->frame(kStep); });
   state.counters["scripts"] = static_cast<double>(rig.rt->scriptCount());
 }
 

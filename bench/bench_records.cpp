@@ -14,6 +14,7 @@
 
 #include "BotRun.h"
 #include "CpuTimes.h"
+#include "Driving.h"
 #include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/PrefStore.h"
@@ -77,16 +78,12 @@ struct LevelRig {
 
 void BM_RecordsPhysicsStepAlone(benchmark::State& state) {
   LevelRig rig;
-  int n = 0;
-  for (auto _ : state) {
-    rig.systems.physics->physicsStep(*rig.rt, kStep);
-    if (++n % kResetEvery == 0) {
-      state.PauseTiming();
-      rig.restart();
-      for (int i = 0; i < 25; ++i) rig.rt->frame(kStep);
-      state.ResumeTiming();
-    }
-  }
+  bench::timeDriving(
+      state, kResetEvery, [&] { rig.systems.physics->physicsStep(*rig.rt, kStep); },
+      [&] {
+        rig.restart();
+        for (int i = 0; i < 25; ++i) rig.rt->frame(kStep);
+      });
 }
 
 // The records' own physics-step call: the car's pose appended, the ghost put at its pose.

@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include <string>
 
 #include "BareBullet.h"
+#include "Driving.h"
 #include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
@@ -39,7 +39,6 @@
 namespace {
 
 using namespace ks;
-using Clock = std::chrono::steady_clock;
 
 constexpr double kStep = ks::Clock::kPhysicsStep;  // a frame of exactly one physics step
 constexpr int kResetEvery = 150;                   // put the cars back every 3 s of driving
@@ -133,19 +132,11 @@ struct LevelRig : Rig {
 /// A bare side's step, then our frame, in one loop; reports both and their ratio.
 template <class R, class B>
 void interleaved(benchmark::State& state, R& rig, B& bare) {
-  double bareSeconds = 0, ourSeconds = 0;
-  int n = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    bare.step();
-    auto t1 = Clock::now();
-    rig.rt->frame(kStep);
-    auto t2 = Clock::now();
-    bareSeconds += std::chrono::duration<double>(t1 - t0).count();
-    ourSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-    if (++n % kResetEvery == 0) rig.restart();
-  }
+  bench::PairTimes t = bench::timeInterleaved(
+      state, kResetEvery, [&] { bare.step(); }, [&] { rig.rt->frame(kStep); },
+      [&] { rig.restart(); });
+  const double bareSeconds = t.first, ourSeconds = t.second;
+  const int n = t.n;
   state.counters["bare_us"] = bareSeconds / n * 1e6;
   state.counters["frame_us"] = ourSeconds / n * 1e6;
   state.counters["frame_over_bare"] = ourSeconds / bareSeconds;
@@ -179,22 +170,14 @@ BENCHMARK(BM_StaticWorldFrameVsLeanBullet)
 /// load falls on both alike: the flatness figure with nothing of bare Bullet's in it.
 void BM_StaticWorld15000Over150Interleaved(benchmark::State& state) {
   StaticRig small(150), large(15000);
-  double smallSeconds = 0, largeSeconds = 0;
-  int n = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    small.rt->frame(kStep);
-    auto t1 = Clock::now();
-    large.rt->frame(kStep);
-    auto t2 = Clock::now();
-    smallSeconds += std::chrono::duration<double>(t1 - t0).count();
-    largeSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-    if (++n % kResetEvery == 0) {
-      small.restart();
-      large.restart();
-    }
-  }
+  bench::PairTimes t = bench::timeInterleaved(
+      state, kResetEvery, [&] { small.rt->frame(kStep); }, [&] { large.rt->frame(kStep); },
+      [&] {
+        small.restart();
+        large.restart();
+      });
+  const double smallSeconds = t.first, largeSeconds = t.second;
+  const int n = t.n;
   state.counters["frame150_us"] = smallSeconds / n * 1e6;
   state.counters["frame15000_us"] = largeSeconds / n * 1e6;
   state.counters["large_over_small"] = largeSeconds / smallSeconds;

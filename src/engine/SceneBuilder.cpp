@@ -72,6 +72,47 @@ using Origin = SceneBuilder::Origin;
   throw LoadError(o.file, path, field, msg, o.includedBy);
 }
 
+/// One key of an instance's "set": "Child/Path:setting" for a field of the object, or
+/// "Child/Path:Type.field" for a field of its first component of that type; no child path is
+/// the instance's own root.
+struct SetKey {
+  std::string child, setting;
+  bool onObject = true;
+  std::string type, field;  ///< when not on the object
+};
+
+SetKey splitSetKey(const std::string& key) {
+  SetKey k;
+  size_t colon = key.rfind(':');
+  k.child = colon == std::string::npos ? "" : key.substr(0, colon);
+  k.setting = colon == std::string::npos ? key : key.substr(colon + 1);
+  if (size_t dot = k.setting.find('.'); dot != std::string::npos) {
+    k.onObject = false;
+    k.type = k.setting.substr(0, dot);
+    k.field = k.setting.substr(dot + 1);
+  }
+  return k;
+}
+
+/// Fails unless an instance may set what `k` names (checked once its object is found).
+void checkSetKey(const SetKey& k, const Origin& o, const std::string& path) {
+  if (k.onObject) {
+    if (!kSettable.count(k.setting))
+      fail(o, path, "set", "cannot set '" + k.setting + "' of an object");
+  } else if (k.field.empty() || k.field == "type" || internalKey(k.field)) {
+    fail(o, path, "set", "cannot set '" + k.setting + "'");
+  }
+}
+
+/// The first component of `type` in an object's JSON, or nullptr.
+template <class J>
+J* componentJson(J& object, const std::string& type) {
+  if (auto cs = object.find("components"); cs != object.end())
+    for (auto& c : *cs)
+      if (textAt(c, "type", "") == type) return &c;
+  return nullptr;
+}
+
 Origin originOf(const Json& j, const Origin& fallback) {
   return {textAt(j, kFileKey, fallback.file), textAt(j, kViaKey, fallback.includedBy)};
 }
@@ -482,32 +523,21 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
   if (auto s = j.find("set"); s != j.end()) {
     if (!s->is_object()) fail(o, path, "set", "expected {\"Child/Path:Type.field\": value}");
     for (auto& [key, value] : s->items()) {
-      size_t colon = key.rfind(':');
-      std::string child = colon == std::string::npos ? "" : key.substr(0, colon);
-      std::string setting = colon == std::string::npos ? key : key.substr(colon + 1);
-      Json* target = child.empty() ? &p : childJson(p, child);
-      if (!target) fail(o, path, "set", "the prefab '" + name + "' has no object '" + child + "'");
-      size_t dot = setting.find('.');
-      if (dot == std::string::npos) {
-        if (!kSettable.count(setting))
-          fail(o, path, "set", "cannot set '" + setting + "' of an object");
-        (*target)[setting] = value;
-        (*target)[kSetKey][setting] = mark;
+      const SetKey k = splitSetKey(key);
+      Json* target = k.child.empty() ? &p : childJson(p, k.child);
+      if (!target)
+        fail(o, path, "set", "the prefab '" + name + "' has no object '" + k.child + "'");
+      checkSetKey(k, o, path);
+      if (k.onObject) {
+        (*target)[k.setting] = value;
+        (*target)[kSetKey][k.setting] = mark;
         continue;
       }
-      std::string type = setting.substr(0, dot), field = setting.substr(dot + 1);
-      if (field.empty() || field == "type" || internalKey(field))
-        fail(o, path, "set", "cannot set '" + setting + "'");
-      Json* comp = nullptr;
-      if (auto cs = target->find("components"); cs != target->end())
-        for (auto& c : *cs)
-          if (textAt(c, "type", "") == type) {
-            comp = &c;
-            break;
-          }
-      if (!comp) fail(o, path, "set", "the prefab object '" + child + "' has no component " + type);
-      (*comp)[field] = value;
-      (*comp)[kSetKey][field] = mark;
+      Json* comp = componentJson(*target, k.type);
+      if (!comp)
+        fail(o, path, "set", "the prefab object '" + k.child + "' has no component " + k.type);
+      (*comp)[k.field] = value;
+      (*comp)[kSetKey][k.field] = mark;
     }
   }
   return p;
@@ -543,33 +573,20 @@ const Json* SceneBuilder::overlayPrefab(const Json& j, const Origin& o, const Js
   if (auto s = j.find("set"); s != j.end()) {
     if (!s->is_object()) fail(o, path, "set", "expected {\"Child/Path:Type.field\": value}");
     for (auto& [key, value] : s->items()) {
-      size_t colon = key.rfind(':');
-      std::string child = colon == std::string::npos ? "" : key.substr(0, colon);
-      std::string setting = colon == std::string::npos ? key : key.substr(colon + 1);
+      const SetKey k = splitSetKey(key);
       // What the instance adds, objects made from other prefabs and what they hold, and
       // objects a change renames are only found in a copy.
-      const Json* target = child.empty() ? &p : plainChild(p, child);
+      const Json* target = k.child.empty() ? &p : plainChild(p, k.child);
       if (!target) return nullptr;
-      size_t dot = setting.find('.');
-      if (dot == std::string::npos) {
-        if (!kSettable.count(setting))
-          fail(o, path, "set", "cannot set '" + setting + "' of an object");
-        if (setting == "name" && target != &p) return nullptr;
-        ov.changes.push_back({target, setting, &value});
+      checkSetKey(k, o, path);
+      if (k.onObject) {
+        if (k.setting == "name" && target != &p) return nullptr;
+        ov.changes.push_back({target, k.setting, &value});
         continue;
       }
-      std::string type = setting.substr(0, dot), field = setting.substr(dot + 1);
-      if (field.empty() || field == "type" || internalKey(field))
-        fail(o, path, "set", "cannot set '" + setting + "'");
-      const Json* comp = nullptr;
-      if (auto cs = target->find("components"); cs != target->end())
-        for (auto& c : *cs)
-          if (textAt(c, "type", "") == type) {
-            comp = &c;
-            break;
-          }
+      const Json* comp = componentJson(*target, k.type);
       if (!comp) return nullptr;
-      ov.changes.push_back({comp, field, &value});
+      ov.changes.push_back({comp, k.field, &value});
     }
   }
   inner = chain;

@@ -146,8 +146,21 @@ void BM_AidsGhostStep(benchmark::State& state) {
     state.SkipWithError("the ghost of the first run does not play");
     return;
   }
-  for (auto _ : state) records->onPhysicsStep();
-  if (!records->ghostCar()) state.SkipWithError("the ghost stopped playing");
+  // The recording holds 3,000 steps: the level starts again (untimed) before the ghost reaches
+  // its end, so every step timed moves a ghost along its path.
+  constexpr int kPlayed = 2500;
+  int n = 0;
+  for (auto _ : state) {
+    records->onPhysicsStep();
+    if (++n % kPlayed == 0) {
+      state.PauseTiming();
+      rig.enter();
+      records = BestRun::of(*rig.rt);
+      if (!records || !records->ghostCar()) state.SkipWithError("the ghost does not play again");
+      state.ResumeTiming();
+    }
+  }
+  if (!records || !records->ghostCar()) state.SkipWithError("the ghost stopped playing");
 }
 
 void BM_AidsAllFrameCalls(benchmark::State& state) {

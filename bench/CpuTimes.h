@@ -28,4 +28,11 @@ class CpuTimeReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> cpu_;
 };
 
+/// Runs the benchmarks the command line asks for, reported through `reporter`.
+inline void runBenchmarks(int& argc, char** argv, benchmark::BenchmarkReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}
+
 }  // namespace ks::bench

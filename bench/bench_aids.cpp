@@ -227,9 +227,7 @@ class RatioReporter : public bench::CpuTimeReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  ks::bench::runBenchmarks(argc, argv, reporter);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CpuTimes.h"
 #include "GameRig.h"
 #include "app/GameLayers.h"
 #include "app/VehicleModels.h"
@@ -127,9 +128,7 @@ int main(int argc, char** argv) {
   }
   gWindow = &window;
   gRenderer = &renderer;
-  benchmark::Initialize(&argc, argv);
   MenuReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  ks::bench::runBenchmarks(argc, argv, reporter);
   return 0;
 }

@@ -132,10 +132,8 @@ class RatioReporter : public bench::CpuTimeReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  ks::bench::runBenchmarks(argc, argv, reporter);
 
   std::string program = ks::bench::findProgram(argv[0]);
   if (program.empty() || access("/usr/bin/time", X_OK) != 0) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CpuTimes.h"
 #include "physics/PhysicsWorld.h"
 #include "vehicle/CarModel.h"
 #include "vehicle/CarRaycaster.h"
@@ -208,9 +209,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  ks::bench::runBenchmarks(argc, argv, reporter);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "CpuTimes.h"
 #include "render/Renderer.h"
 #include "render/SkyPalette.h"
 #include "render/VirtualDisplay.h"
@@ -242,9 +243,7 @@ int main(int argc, char** argv) {
   }
   gWindow = &window;
   gRenderer = &renderer;
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  ks::bench::runBenchmarks(argc, argv, reporter);
   return 0;
 }

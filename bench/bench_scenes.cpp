@@ -20,6 +20,8 @@
 #include <sstream>
 #include <string>
 
+#include "CpuTimes.h"
+#include "Driving.h"
 #include "GameRig.h"
 #include "app/GameLayers.h"
 #include "engine/Runtime.h"
@@ -143,20 +145,16 @@ BENCHMARK(BM_EnterParkingMode1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_EnterParkingMode1VsParse(benchmark::State& state) {
   Rig rig;
   std::set<std::string> files = filesOf("ParkingMode1");
-  double parse = 0, enter = 0;
-  int n = 0;
-  for (auto _ : state) {
-    rig.toEmpty();
-    auto t0 = Clock::now();
-    parseFilesOnce(files);
-    auto t1 = Clock::now();
-    if (!rig.rt->enterSceneNow("ParkingMode1")) state.SkipWithError("ParkingMode1 did not load");
-    auto t2 = Clock::now();
-    parse += seconds(t0, t1);
-    enter += seconds(t1, t2);
-    state.SetIterationTime(seconds(t1, t2));
-    ++n;
-  }
+  rig.toEmpty();
+  bench::PairTimes t = bench::timeInterleaved(
+      state, 1, [&] { parseFilesOnce(files); },
+      [&] {
+        if (!rig.rt->enterSceneNow("ParkingMode1"))
+          state.SkipWithError("ParkingMode1 did not load");
+      },
+      [&] { rig.toEmpty(); });
+  const double parse = t.first, enter = t.second;
+  const int n = t.n;
   state.counters["parse_ms"] = parse / n * 1e3;
   state.counters["enter_ms"] = enter / n * 1e3;
   state.counters["enter_over_parse"] = enter / parse;
@@ -279,9 +277,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  ks::bench::runBenchmarks(argc, argv, reporter);
   return 0;
 }

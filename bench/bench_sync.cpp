@@ -23,6 +23,7 @@
 #include <string>
 
 #include "BareBullet.h"
+#include "CpuTimes.h"
 #include "Driving.h"
 #include "GameRig.h"
 #include "app/GameLayers.h"
@@ -237,9 +238,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  ks::bench::runBenchmarks(argc, argv, reporter);
   return 0;
 }

@@ -79,14 +79,19 @@ bool UiRenderer::appendText(std::vector<UiVertex>& out, const UiText& t) {
   if (!img) return !atlas_.full();
   Rect where =
       placeText(t.rect, static_cast<float>(img->w), static_cast<float>(img->h), t.align, t.valign);
+  appendTextImage(out, t, *img, where);
+  return true;
+}
+
+void UiRenderer::appendTextImage(std::vector<UiVertex>& out, const UiText& t, const TextImage& img,
+                                 const Rect& where) {
   if (t.shadow.a > 0) {
     Rect s = where;
     s.x += std::round(t.shadowOffset.x);
     s.y += std::round(t.shadowOffset.y);
-    appendTextQuad(out, s, img->x, img->y, img->w, img->h, TextAtlas::kSize, t.shadow);
+    appendTextQuad(out, s, img.x, img.y, img.w, img.h, TextAtlas::kSize, t.shadow);
   }
-  appendTextQuad(out, where, img->x, img->y, img->w, img->h, TextAtlas::kSize, t.color);
-  return true;
+  appendTextQuad(out, where, img.x, img.y, img.w, img.h, TextAtlas::kSize, t.color);
 }
 
 bool UiRenderer::appendRevealedText(std::vector<UiVertex>& out, const UiText& t, int size,
@@ -103,13 +108,7 @@ bool UiRenderer::appendRevealedText(std::vector<UiVertex>& out, const UiText& t,
     }
     Rect where{std::round(block.x + p.x), std::round(block.y + p.y), static_cast<float>(img->w),
                static_cast<float>(img->h)};
-    if (t.shadow.a > 0) {
-      Rect s = where;
-      s.x += std::round(t.shadowOffset.x);
-      s.y += std::round(t.shadowOffset.y);
-      appendTextQuad(out, s, img->x, img->y, img->w, img->h, TextAtlas::kSize, t.shadow);
-    }
-    appendTextQuad(out, where, img->x, img->y, img->w, img->h, TextAtlas::kSize, t.color);
+    appendTextImage(out, t, *img, where);
   }
   return true;
 }

@@ -39,6 +39,9 @@ class UiRenderer {
  private:
   // A text drawn as the start of its layoutText, laid out as the whole.
   bool appendRevealedText(std::vector<UiVertex>& out, const UiText& t, int size, int wrap);
+  /// One laid-out text image at `where`, its shadow first when the text has one.
+  void appendTextImage(std::vector<UiVertex>& out, const UiText& t, const TextImage& img,
+                       const Rect& where);
   /// Shader variant: what is sampled, and whether corners are rounded; opaque ones (solid,
   /// square-cornered, alpha 1) replace what is under them without blending.
   struct Variant {

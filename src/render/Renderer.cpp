@@ -184,6 +184,8 @@ void Renderer::draw(const DrawList& list, int windowW, int windowH) {
   ui_->draw(list.ui, windowW, windowH, stats_);
 }
 
+bool Renderer::uiSpecialised() const { return ui_ && ui_->allSpecialised(); }
+
 std::vector<uint8_t> Renderer::readPixels(int w, int h) const {
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
   if (w <= 0 || h <= 0) return px;

@@ -38,6 +38,8 @@ class Renderer {
   /// A frame that only clears (the baseline the benchmarks compare against).
   void clearOnly(const Color& color, int w, int h);
   const RenderStats& stats() const { return stats_; }
+  /// False while some UI draws still go through the general program of the first frames.
+  bool uiSpecialised() const;
   /// Reads the back buffer: RGBA, top row first, w * h * 4 bytes.
   std::vector<uint8_t> readPixels(int w, int h) const;
   /// Problems found while drawing that deserve one log line (a missing font); empty if none.

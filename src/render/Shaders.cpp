@@ -170,10 +170,13 @@ void main() {
 )";
 }
 
-std::string uiFragment(UiFill fill, bool rounded) {
-  std::string d = "#define FILL " + std::to_string(static_cast<int>(fill)) + "\n";
-  if (rounded) d += "#define ROUNDED 1\n";
-  return header(d) + R"(
+namespace {
+
+// The UI's fragment shader after its #version line and the definitions of FILL and ROUNDED:
+// constants in a specialised program, so the branches fold away, or a general program's
+// uniforms, set per draw.
+std::string uiFragmentBody(const std::string& defines) {
+  return header(defines) + R"(
 uniform sampler2DArray uTextures;
 uniform sampler2D uAtlas;
 in vec2 vUv;
@@ -184,20 +187,32 @@ flat in vec3 vCorner;
 out vec4 oColor;
 void main() {
   vec4 c = vColor;
-#if FILL == 1
-  c *= texture(uTextures, vec3(vUv, vLayer));
-#elif FILL == 2
-  c.a *= texture(uAtlas, vUv).r;
-#endif
-#ifdef ROUNDED
-  vec2 half_ = vCorner.yz * 0.5;
-  vec2 q = abs((vLocal - 0.5) * vCorner.yz) - (half_ - vCorner.x);
-  float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vCorner.x;
-  c.a *= clamp(0.5 - dist, 0.0, 1.0);
-#endif
+  if (FILL == 1) {
+    c *= texture(uTextures, vec3(vUv, vLayer));
+  } else if (FILL == 2) {
+    c.a *= texture(uAtlas, vUv).r;
+  }
+  if (ROUNDED) {
+    vec2 half_ = vCorner.yz * 0.5;
+    vec2 q = abs((vLocal - 0.5) * vCorner.yz) - (half_ - vCorner.x);
+    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vCorner.x;
+    c.a *= clamp(0.5 - dist, 0.0, 1.0);
+  }
   oColor = c;
 }
 )";
+}
+
+}  // namespace
+
+std::string uiFragment(UiFill fill, bool rounded) {
+  return uiFragmentBody("#define FILL " + std::to_string(static_cast<int>(fill)) +
+                        "\n#define ROUNDED " + (rounded ? "true" : "false") + "\n");
+}
+
+std::string uiFragmentGeneral() {
+  return uiFragmentBody(
+      "uniform int uFill;\nuniform bool uRounded;\n#define FILL uFill\n#define ROUNDED uRounded\n");
 }
 
 }  // namespace ks::render::shaders

@@ -23,5 +23,8 @@ enum class UiFill { Solid = 0, Textured = 1, Text = 2 };
 /// Pixel-space quads; `rounded` adds the rounded-corner mask.
 std::string uiVertex();
 std::string uiFragment(UiFill fill, bool rounded);
+/// One program for every UI draw, the fill (uFill, a UiFill) and rounding (uRounded) set per
+/// draw: slower per pixel than the specialised ones, but a single program to build.
+std::string uiFragmentGeneral();
 
 }  // namespace ks::render::shaders

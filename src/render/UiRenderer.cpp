@@ -14,18 +14,23 @@ UiRenderer::~UiRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
+namespace {
+
+bool buildUiProgram(GlProgram& p, const std::string& fragment, std::string* error) {
+  if (!p.build(shaders::uiVertex().c_str(), fragment.c_str(), error)) return false;
+  p.use();
+  glUniform1i(p.uniform("uTextures"), 0);
+  glUniform1i(p.uniform("uAtlas"), 1);
+  return true;
+}
+
+}  // namespace
+
 bool UiRenderer::init(std::string* error) {
-  const std::string vs = shaders::uiVertex();
-  for (int f = 0; f < 3; ++f)
-    for (int r = 0; r < 2; ++r) {
-      GlProgram& p = programs_[f][r];
-      if (!p.build(vs.c_str(), shaders::uiFragment(static_cast<shaders::UiFill>(f), r).c_str(),
-                   error))
-        return false;
-      p.use();
-      glUniform1i(p.uniform("uTextures"), 0);
-      glUniform1i(p.uniform("uAtlas"), 1);
-    }
+  if (!buildUiProgram(general_, shaders::uiFragmentGeneral(), error)) return false;
+  generalScreen_ = general_.uniform("uScreen");
+  generalFill_ = general_.uniform("uFill");
+  generalRounded_ = general_.uniform("uRounded");
   if (!atlas_.init(error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -113,8 +118,35 @@ bool UiRenderer::appendRevealedText(std::vector<UiVertex>& out, const UiText& t,
   return true;
 }
 
-GlProgram& UiRenderer::program(Variant v) {
-  return programs_[static_cast<int>(v.fill)][v.rounded ? 1 : 0];
+const GlProgram* UiRenderer::specialised(Variant v) const {
+  const int f = static_cast<int>(v.fill), r = v.rounded ? 1 : 0;
+  return built_[f][r] == Build::Done ? &programs_[f][r] : nullptr;
+}
+
+bool UiRenderer::allSpecialised() const {
+  for (const auto& row : built_)
+    for (Build b : row)
+      if (b != Build::Done) return false;
+  return true;
+}
+
+void UiRenderer::buildOneSpecialised() {
+  int f = -1, r = -1;
+  for (const Run& run : runs_)
+    if (built_[static_cast<int>(run.variant.fill)][run.variant.rounded ? 1 : 0] == Build::Not) {
+      f = static_cast<int>(run.variant.fill);
+      r = run.variant.rounded ? 1 : 0;
+      break;
+    }
+  for (int i = 0; f < 0 && i < 6; ++i)
+    if (built_[i / 2][i % 2] == Build::Not) f = i / 2, r = i % 2;
+  if (f < 0) return;
+  // One the driver refuses is not asked for again: the general program goes on drawing it.
+  std::string ignored;
+  built_[f][r] = buildUiProgram(programs_[f][r],
+                                shaders::uiFragment(static_cast<shaders::UiFill>(f), r), &ignored)
+                     ? Build::Done
+                     : Build::Failed;
 }
 
 void UiRenderer::add(Variant v, size_t before) {
@@ -202,15 +234,33 @@ void UiRenderer::submit(int windowW, int windowH, bool additive, RenderStats& st
   const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  // Every frame after the first builds one more specialised program.
+  if (firstFrameDrawn_) buildOneSpecialised();
+  firstFrameDrawn_ = true;
   bool blending = true;
+  const GlProgram* current = nullptr;
   for (const Run& r : runs_) {
-    if (!additive && r.variant.opaque == blending) {
-      blending = !r.variant.opaque;
+    const GlProgram* p = specialised(r.variant);
+    // The general program draws opaque quads blended too (alpha 1 blends to the same pixels),
+    // so that it needs one blend state only.
+    const bool opaque = r.variant.opaque && p;
+    if (!additive && opaque == blending) {
+      blending = !opaque;
       blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     }
-    GlProgram& p = program(r.variant);
-    p.use();
-    glUniform2f(p.uniform("uScreen"), static_cast<float>(windowW), static_cast<float>(windowH));
+    if (!p) {
+      if (current != &general_) {
+        general_.use();
+        glUniform2f(generalScreen_, static_cast<float>(windowW), static_cast<float>(windowH));
+      }
+      glUniform1i(generalFill_, static_cast<int>(r.variant.fill));
+      glUniform1i(generalRounded_, r.variant.rounded ? 1 : 0);
+      p = &general_;
+    } else if (p != current) {
+      p->use();
+      glUniform2f(p->uniform("uScreen"), static_cast<float>(windowW), static_cast<float>(windowH));
+    }
+    current = p;
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     ++stats.drawCalls;
   }

@@ -32,6 +32,8 @@ class UiRenderer {
   void drawAdditive(const std::vector<UiQuad>& sprites, int windowW, int windowH,
                     RenderStats& stats);
   TextAtlas& atlas() { return atlas_; }
+  /// True once every variant draws with its specialised program.
+  bool allSpecialised() const;
 
   /// Appends the vertices of one text item (shadow first); false when the atlas ran full.
   bool appendText(std::vector<UiVertex>& out, const UiText& t);
@@ -56,10 +58,23 @@ class UiRenderer {
     size_t first, count;
   };
   void add(Variant v, size_t before);
-  GlProgram& program(Variant v);
+  /// The specialised program of a variant, or nullptr while it is not built yet.
+  const GlProgram* specialised(Variant v) const;
+  /// Builds one specialised program not built yet, one of this frame's runs' if any.
+  void buildOneSpecialised();
   void submit(int windowW, int windowH, bool additive, RenderStats& stats);
 
+  // A start-up waits for the first frame, and most of that frame's drawing is the driver
+  // building programs (a software driver compiles each program again for each blend state on
+  // its first draw). So the first frame draws everything with one general program and one
+  // blend state; the faster specialised programs are built one a frame after it, and each
+  // variant uses its own from then on. Both draw the same pixels.
+  GlProgram general_;
+  GLint generalScreen_ = -1, generalFill_ = -1, generalRounded_ = -1;
   GlProgram programs_[3][2];
+  enum class Build { Not, Done, Failed };
+  Build built_[3][2] = {};
+  bool firstFrameDrawn_ = false;
   TextAtlas atlas_;
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<UiVertex> vertices_;

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -101,6 +102,12 @@ class WindowRenderTest : public ::testing::Test {
   static Rgb at(const std::vector<uint8_t>& px, int x, int y) {
     size_t i = (static_cast<size_t>(y) * kW + x) * 4;
     return {px[i], px[i + 1], px[i + 2]};
+  }
+  static size_t differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
   }
   /// Window pixel of a world point seen by `cam`.
   static void toPixel(const Camera& cam, Vec3 p, int& x, int& y) {
@@ -263,6 +270,65 @@ TEST_F(WindowRenderTest, RadialFillAndRoundedCorners) {
   px = frame(d);
   EXPECT_GT(at(px, 150, 150).r, 200);
   EXPECT_LT(at(px, 250, 150).r, 30);
+}
+
+TEST_F(WindowRenderTest, FirstFramesProgramDrawsWhatTheSpecialisedOnesDraw) {
+  // Every kind of UI draw over a textured background, blended and opaque.
+  DrawList d;
+  UiQuad back;
+  back.rect = {0, 0, kW, kH};
+  back.color = {0.5f, 0.6f, 0.7f, 0.8f};
+  back.texture = TextureKind::Asphalt;
+  d.ui.push_back(back);
+  UiQuad opaque;
+  opaque.rect = {20, 20, 100, 60};
+  opaque.color = {0.2f, 0.4f, 0.9f, 1};
+  d.ui.push_back(opaque);
+  UiQuad rounded = opaque;
+  rounded.rect = {140, 20, 120, 80};
+  rounded.color = {1, 0.8f, 0.1f, 0.7f};
+  rounded.cornerRadius = 25;
+  d.ui.push_back(rounded);
+  UiQuad texturedRounded = rounded;
+  texturedRounded.rect = {280, 20, 120, 80};
+  texturedRounded.texture = TextureKind::Asphalt;
+  d.ui.push_back(texturedRounded);
+  UiQuad radial = opaque;
+  radial.rect = {420, 20, 100, 100};
+  radial.fill = 0.6f;
+  radial.fillMethod = FillMethod::Radial360;
+  d.ui.push_back(radial);
+  UiText t;
+  t.text = "Same pixels";
+  t.rect = {20, 140, 400, 80};
+  t.size = 40;
+  t.color = {1, 1, 1, 0.9f};
+  t.shadow = {0, 0, 0, 0.5f};
+  t.shadowOffset = {3, 3};
+  d.ui.push_back(t);
+
+  Renderer fresh;  // a renderer's first frames, as at start-up
+  std::string error;
+  ASSERT_TRUE(fresh.init(&error)) << error;
+  auto draw = [&] {
+    fresh.draw(d, kW, kH);
+    auto px = fresh.readPixels(kW, kH);
+    window_->swapBuffers();
+    return px;
+  };
+  const std::vector<uint8_t> first = draw();
+  EXPECT_FALSE(fresh.uiSpecialised()) << "the first frame builds one program";
+  EXPECT_GT(at(first, 60, 50).b, 200) << "the opaque quad is drawn";
+  int frames = 1;
+  std::vector<uint8_t> later;
+  while (!fresh.uiSpecialised() && frames < 20) {
+    later = draw();
+    ++frames;
+    EXPECT_EQ(differing(later, first), 0u) << "bytes of frame " << frames << " unlike the first";
+  }
+  EXPECT_TRUE(fresh.uiSpecialised());
+  EXPECT_LE(frames, 7) << "one specialised program a frame";
+  EXPECT_EQ(differing(draw(), first), 0u) << "drawn with the specialised programs alone";
 }
 
 TEST_F(WindowRenderTest, SecondCameraDrawsIntoItsViewport) {

@@ -29,45 +29,14 @@ bool TextAtlas::init(std::string* error) {
   if (!texture_) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
+    // Left as the driver makes it: each image brings the zero border its filtering reads.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    clearTexture();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   return true;
-}
-
-void TextAtlas::clearTexture() {
-  // Cleared as a render target: the driver clears it when it gets to it, where uploading
-  // zeros from here would write the whole 4 MB first (and a software driver copies it again).
-  GLint drawFbo = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
-  GLuint fbo = 0;
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-  const bool cleared = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (cleared) {
-    GLfloat colour[4] = {0, 0, 0, 0};
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, kSize, kSize);
-    glClearBufferfv(GL_COLOR, 0, colour);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
-  }
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
-  glDeleteFramebuffers(1, &fbo);
-  if (!cleared) {
-    // A driver that cannot draw into a one-channel texture: zeros from here after all.
-    std::vector<uint8_t> zero(static_cast<size_t>(kSize) * kSize, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RED, GL_UNSIGNED_BYTE, zero.data());
-  }
 }
 
 void TextAtlas::bind(GLenum unit) const {
@@ -131,25 +100,31 @@ const TextImage* TextAtlas::find(const std::string& text, int sizePx, bool bold,
     s = c;
   }
   // A text larger than the whole atlas is cut to it rather than dropped.
-  int w = std::min(s->w, kSize - 1), h = std::min(s->h, kSize - 1);
+  int w = std::min(s->w, kSize - 3), h = std::min(s->h, kSize - 3);
+  // Each image is written with a border of zeros one texel wide (what linear filtering reads
+  // beside its edges), so no part of the atlas needs clearing first, nor after a reset.
   int x = 0, y = 0;
-  if (!packer_.insert(w, h, x, y)) {
+  if (!packer_.insert(w + 1, h + 1, x, y)) {
     SDL_FreeSurface(s);
     full_ = true;
     return nullptr;
   }
-  std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
+  const int bw = w + 2;
+  std::vector<uint8_t> alpha(static_cast<size_t>(bw) * (h + 2), 0);
   SDL_LockSurface(s);
   for (int row = 0; row < h; ++row) {
     const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                         static_cast<size_t>(row) * s->pitch);
-    for (int col = 0; col < w; ++col) alpha[static_cast<size_t>(row) * w + col] = src[col] >> 24;
+    uint8_t* out = alpha.data() + static_cast<size_t>(row + 1) * bw + 1;
+    for (int col = 0; col < w; ++col) out[col] = static_cast<uint8_t>(src[col] >> 24);
   }
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, h + 2, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+  ++x;
+  ++y;
   return &(cache_[key] = TextImage{x, y, w, h});
 }
 

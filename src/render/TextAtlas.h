@@ -53,8 +53,6 @@ class TextAtlas {
 
  private:
   TTF_Font* font(int sizePx, bool bold);
-  /// Sets every texel of the (bound) texture to 0.
-  void clearTexture();
 
   FontFiles files_;
   GLuint texture_ = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,43 @@
 namespace ks {
 
 namespace {
+
+// clang-format off
+#define KS_MIXER_FUNCTIONS(X)                                                       \
+  X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(HaltChannel)       \
+  X(FreeChunk) X(LoadWAV_RW) X(Playing) X(GetChunk) X(Volume) X(RegisterEffect)     \
+  X(UnregisterEffect) X(PlayChannelTimed) X(Pause) X(Resume)
+// clang-format on
+
+// SDL_mixer is loaded when a sound device is first opened, not with the program: it brings a
+// long tail of codec libraries (more than half of the program's loading time before main), and
+// a window's device is opened beside the running game. Set once it loaded, never unloaded.
+struct MixerLibrary {
+#define KS_MIXER_FUNCTION(name) decltype(&Mix_##name) name = nullptr;
+  KS_MIXER_FUNCTIONS(KS_MIXER_FUNCTION)
+#undef KS_MIXER_FUNCTION
+};
+const MixerLibrary* mix = nullptr;
+
+/// Loads SDL_mixer once; nullptr (and why) when it or one of its functions is missing.
+const MixerLibrary* loadMixer(std::string* whyNot) {
+  static const std::string failure = [] {
+    void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return std::string(dlerror());
+    static MixerLibrary lib;
+    std::string missing;
+#define KS_MIXER_FUNCTION(name)                                                 \
+  lib.name = reinterpret_cast<decltype(lib.name)>(dlsym(handle, "Mix_" #name)); \
+  if (!lib.name) missing += std::string(missing.empty() ? "" : ", ") + "Mix_" #name;
+    KS_MIXER_FUNCTIONS(KS_MIXER_FUNCTION)
+#undef KS_MIXER_FUNCTION
+    if (!missing.empty()) return "SDL_mixer lacks " + missing;
+    mix = &lib;
+    return std::string();
+  }();
+  if (!failure.empty() && whyNot) *whyNot = "SDL_mixer did not load: " + failure;
+  return mix;
+}
 
 constexpr int kStartChannels = 32;
 constexpr int kMaxChannels = 256;
@@ -58,20 +96,22 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::shared_ptr<const ClipLibrary> 
     return std::unique_ptr<MixerAudio>();
   };
   if (!clips) return fail("no clips");
+  std::string notLoaded;
+  if (!loadMixer(&notLoaded)) return fail(notLoaded);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return fail(std::string("audio init failed: ") + SDL_GetError());
   }
-  if (Mix_OpenAudio(clips->sampleRate(), AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+  if (mix->OpenAudio(clips->sampleRate(), AUDIO_S16SYS, 2, kChunkFrames) != 0) {
     // The audio subsystem is left up: taking it down waits out SDL's device watch (up to a
     // tenth of a second), and a game without a device has no use for the wait.
-    return fail(std::string("no audio device: ") + Mix_GetError());
+    return fail(std::string("no audio device: ") + SDL_GetError());
   }
   int rate = 0;
   int channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
+  mix->QuerySpec(&rate, &format, &channels);
   if (format != AUDIO_S16SYS) {
-    Mix_CloseAudio();
+    mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return fail("audio device refused 16-bit samples");
   }
@@ -82,14 +122,14 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::shared_ptr<const ClipLibrary> 
 
 MixerAudio::MixerAudio(std::shared_ptr<const ClipLibrary> clips, int rate, int channels)
     : library_(std::move(clips)), rate_(rate), outputChannels_(channels) {
-  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)));
+  channels_.resize(static_cast<size_t>(mix->AllocateChannels(kStartChannels)));
 }
 
 MixerAudio::~MixerAudio() {
-  Mix_HaltChannel(-1);  // removes the engine effects before their voices go
+  mix->HaltChannel(-1);  // removes the engine effects before their voices go
   sources_.clear();
-  for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
-  Mix_CloseAudio();
+  for (auto& [name, clip] : clips_) mix->FreeChunk(clip.chunk);
+  mix->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -114,9 +154,9 @@ bool MixerAudio::load(const std::vector<AudioClip>& clips, std::string* whyNot) 
   for (const AudioClip& clip : clips) {
     const std::vector<uint8_t> bytes = wavBytes(clip);
     Mix_Chunk* chunk =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        mix->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk) {
-      if (whyNot) *whyNot = "clip " + clip.name + " did not load: " + Mix_GetError();
+      if (whyNot) *whyNot = "clip " + clip.name + " did not load: " + SDL_GetError();
       return false;
     }
     clips_[clip.name] = Clip{chunk, clip.gain};
@@ -145,17 +185,17 @@ void MixerAudio::destroySource(int source) {
 
 bool MixerAudio::owns(int ch, int source, bool main) const {
   const ChannelUse& use = channels_[static_cast<size_t>(ch)];
-  return use.source == source && use.main == main && Mix_Playing(ch) &&
-         Mix_GetChunk(ch) == use.chunk;
+  return use.source == source && use.main == main && mix->Playing(ch) &&
+         mix->GetChunk(ch) == use.chunk;
 }
 
 int MixerAudio::freeChannel() {
   const int count = static_cast<int>(channels_.size());
   for (int ch = 0; ch < count; ++ch) {
-    if (!Mix_Playing(ch)) return ch;
+    if (!mix->Playing(ch)) return ch;
   }
   if (count >= kMaxChannels) return -1;
-  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(count * 2)));
+  channels_.resize(static_cast<size_t>(mix->AllocateChannels(count * 2)));
   return static_cast<int>(channels_.size()) > count ? count : -1;
 }
 
@@ -164,7 +204,7 @@ void MixerAudio::applyVolume(int ch) {
   const auto it = sources_.find(use.source);
   const float sourceVolume = it != sources_.end() ? it->second.volume : 0.0f;
   const float v = use.clipGain * sourceVolume * use.shotVolume * listenerVolume_ * kHeadroom;
-  Mix_Volume(ch, static_cast<int>(std::lround(saneVolume(v) * MIX_MAX_VOLUME)));
+  mix->Volume(ch, static_cast<int>(std::lround(saneVolume(v) * MIX_MAX_VOLUME)));
 }
 
 int MixerAudio::start(int source, const Clip& clip, bool loop, bool main, float shotVolume,
@@ -174,17 +214,17 @@ int MixerAudio::start(int source, const Clip& clip, bool loop, bool main, float 
   channels_[static_cast<size_t>(ch)] = {source, main, shotVolume, clip.gain, clip.chunk};
   // While the listener is paused a new sound starts held: silent until it is paused.
   if (paused_)
-    Mix_Volume(ch, 0);
+    mix->Volume(ch, 0);
   else
     applyVolume(ch);
-  if (engine) Mix_RegisterEffect(ch, &MixerAudio::engineEffect, nullptr, engine);
-  if (Mix_PlayChannel(ch, clip.chunk, loop ? -1 : 0) < 0) {
-    if (engine) Mix_UnregisterEffect(ch, &MixerAudio::engineEffect);
+  if (engine) mix->RegisterEffect(ch, &MixerAudio::engineEffect, nullptr, engine);
+  if (mix->PlayChannelTimed(ch, clip.chunk, loop ? -1 : 0, -1) < 0) {
+    if (engine) mix->UnregisterEffect(ch, &MixerAudio::engineEffect);
     channels_[static_cast<size_t>(ch)] = {};
     return -1;
   }
   if (paused_) {
-    Mix_Pause(ch);
+    mix->Pause(ch);
     applyVolume(ch);
   }
   return ch;
@@ -192,7 +232,7 @@ int MixerAudio::start(int source, const Clip& clip, bool loop, bool main, float 
 
 void MixerAudio::halt(int source, bool mainOnly) {
   for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
-    if (owns(ch, source, true) || (!mainOnly && owns(ch, source, false))) Mix_HaltChannel(ch);
+    if (owns(ch, source, true) || (!mainOnly && owns(ch, source, false))) mix->HaltChannel(ch);
   }
   if (auto it = sources_.find(source); it != sources_.end()) {
     it->second.engine.reset();  // its channel is halted, so the audio thread no longer reads it
@@ -262,7 +302,7 @@ void MixerAudio::setEngineRev(int source, float rev) {
 void MixerAudio::setListenerVolume(float volume) {
   listenerVolume_ = saneVolume(volume);
   for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
-    if (Mix_Playing(ch) && channels_[static_cast<size_t>(ch)].source >= 0) applyVolume(ch);
+    if (mix->Playing(ch) && channels_[static_cast<size_t>(ch)].source >= 0) applyVolume(ch);
   }
 }
 
@@ -270,13 +310,13 @@ void MixerAudio::setListenerPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   if (paused)
-    Mix_Pause(-1);
+    mix->Pause(-1);
   else
-    Mix_Resume(-1);
+    mix->Resume(-1);
 }
 
 std::vector<std::string> MixerAudio::clipNames() const { return library_->names(); }
 
-int MixerAudio::activeChannels() const { return Mix_Playing(-1); }
+int MixerAudio::activeChannels() const { return mix->Playing(-1); }
 
 }  // namespace ks

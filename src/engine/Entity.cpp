@@ -1,5 +1,7 @@
 #include "engine/Entity.h"
 
+#include <cstring>
+
 #include "engine/Runtime.h"
 
 namespace ks {
@@ -8,6 +10,7 @@ Entity::Entity(Runtime& rt, std::string name) : runtime_(&rt), name_(std::move(n
 
 Entity::~Entity() {
   token_->alive = false;
+  runtime_->noteLiveChange();
   if (watchKey_) runtime_->noteWatchedChange(watchKey_);
   // Children and components go first, while the parent is still whole.
   children_.clear();
@@ -35,6 +38,7 @@ void Entity::refreshActive(bool parentActive) {
     return;
   }
   activeInScene_ = now;
+  runtime_->noteLiveChange();
   noteWatchedChange();
   // A call made here may flip this object again (a creation call hiding its own object):
   // the inner change then owns the state and this pass stops.
@@ -103,17 +107,32 @@ void Entity::poseChanged() {
   for (auto& ch : children_) ch->poseChanged();
 }
 
+namespace {
+
+/// The very same value, bit for bit (so -0 is not 0).
+template <class T>
+bool unchanged(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// Scripts write the same pose frame after frame (a still bay's glow, a camera at rest): such a
+// write changes nothing, so it neither marks the poses below out of date nor tells the watcher.
 void Entity::setLocalPosition(const Vec3& p) {
+  if (unchanged(p, localPosition_)) return;
   localPosition_ = p;
   poseChanged();
 }
 
 void Entity::setLocalRotation(const Quat& q) {
+  if (unchanged(q, localRotation_)) return;
   localRotation_ = q;
   poseChanged();
 }
 
 void Entity::setLocalScale(const Vec3& s) {
+  if (unchanged(s, localScale_)) return;
   localScale_ = s;
   poseChanged();
 }
@@ -175,6 +194,7 @@ void Entity::addComponent(std::unique_ptr<Component> c, const ComponentType& typ
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (runtime_) runtime_->noteLiveChange();
   if (entity_) entity_->noteWatchedChange();
   if (entity_ && entity_->activeInScene()) runtime_->componentLiveChanged(*this, on);
 }

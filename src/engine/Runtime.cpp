@@ -301,9 +301,10 @@ bool Runtime::isSceneRoot(const Entity& e) const {
 // ---- scripts --------------------------------------------------------------------------------
 
 void Runtime::rememberComponent(Component& c) {
-  auto& list = byClass_[std::type_index(typeid(c))];
+  auto& list = byClass_[std::type_index(typeid(c))].all;
   c.classSlot = list.size();
   list.push_back(&c);
+  ++liveChanges_;
   if (auto* s = dynamic_cast<Script*>(&c)) {
     s->slot = scripts_.size();
     s->order = ++scriptsMade_;
@@ -312,10 +313,11 @@ void Runtime::rememberComponent(Component& c) {
 }
 
 void Runtime::forgetComponent(Component& c) {
-  auto& list = byClass_[std::type_index(typeid(c))];
+  auto& list = byClass_[std::type_index(typeid(c))].all;
   // Found by its slot, so releasing a scene is linear in its components.
   if (c.classSlot < list.size() && list[c.classSlot] == &c) list[c.classSlot] = nullptr;
   componentsDirty_ = true;
+  ++liveChanges_;
   if (auto* s = dynamic_cast<Script*>(&c)) {
     if (s->slot < scripts_.size() && scripts_[s->slot] == s) scripts_[s->slot] = nullptr;
     scriptsDirty_ = true;
@@ -366,20 +368,30 @@ size_t Runtime::newServiceSlot() {
   return next++;
 }
 
-const std::vector<Component*>& Runtime::classList(const void* tag,
-                                                  const std::type_info& type) const {
-  auto it = byClassTag_.find(tag);
-  if (it != byClassTag_.end()) return *it->second;
-  const std::vector<Component*>& list = byClass_[std::type_index(type)];
-  byClassTag_.emplace(tag, &list);
+size_t Runtime::newClassNumber() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+const Runtime::ClassList& Runtime::classList(size_t number, const std::type_info& type) const {
+  ClassList& list = byClass_[std::type_index(type)];
+  if (byNumber_.size() <= number) byNumber_.resize(number + 1, nullptr);
+  byNumber_[number] = &list;
   return list;
+}
+
+void Runtime::refreshLive(const ClassList& l) const {
+  l.live.clear();
+  for (Component* c : l.all)
+    if (c && c->live()) l.live.push_back(c);
+  l.liveSeen = liveChanges_;
 }
 
 void Runtime::compactScripts() {
   if (componentsDirty_) {
     for (auto& [type, list] : byClass_) {
-      std::erase(list, nullptr);
-      for (size_t i = 0; i < list.size(); ++i) list[i]->classSlot = i;
+      std::erase(list.all, nullptr);
+      for (size_t i = 0; i < list.all.size(); ++i) list.all[i]->classSlot = i;
     }
     componentsDirty_ = false;
   }

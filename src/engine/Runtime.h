@@ -172,8 +172,16 @@ class Runtime {
   /// scene); entries may be nullptr for components released this frame.
   template <class T>
   const std::vector<Component*>& componentsOf() const {
-    static char tag;  // one per class: its list is found by this address, not the type's name
-    return classList(&tag, typeid(T));
+    return classListOf<T>().all;
+  }
+  /// The live components of class exactly `T`, in creation order. Kept between calls while
+  /// nothing's live state changes (liveChanges), so asking every frame costs no walk; the list
+  /// holds until the next call for the same class.
+  template <class T>
+  const std::vector<Component*>& liveComponentsOf() const {
+    const ClassList& l = classListOf<T>();
+    if (l.liveSeen != liveChanges_) refreshLive(l);
+    return l.live;
   }
   /// Calls `fn` for every component of class `T`, live or not.
   template <class T, class Fn>
@@ -185,14 +193,17 @@ class Runtime {
   /// First component of class `T` in creation order (live ones first), or nullptr.
   template <class T>
   T* findComponent() const {
-    T* any = nullptr;
-    for (Component* c : componentsOf<T>()) {
-      if (!c) continue;
-      if (c->live()) return static_cast<T*>(c);
-      if (!any) any = static_cast<T*>(c);
-    }
-    return any;
+    const std::vector<Component*>& live = liveComponentsOf<T>();
+    if (!live.empty()) return static_cast<T*>(live.front());
+    for (Component* c : componentsOf<T>())
+      if (c) return static_cast<T*>(c);
+    return nullptr;
   }
+  /// Counts the changes to what is live: an object shown or hidden in the scene, a component
+  /// switched on or off, added or released, an object released. An answer worked out from
+  /// which things are live holds for as long as this stands still.
+  std::uint64_t liveChanges() const { return liveChanges_; }
+  void noteLiveChange() { ++liveChanges_; }
   Component* findComponentOfType(const std::string& typeName) const;
 
   // The frame.
@@ -264,7 +275,28 @@ class Runtime {
   void releaseDestroyed();
   std::unique_ptr<Scene> buildScene(int index);
   void compactScripts();
-  const std::vector<Component*>& classList(const void* tag, const std::type_info& type) const;
+  /// The components of one exact class, and the live ones among them as of `liveSeen`.
+  struct ClassList {
+    std::vector<Component*> all;  ///< creation order; nullptr once released
+    mutable std::vector<Component*> live;
+    mutable std::uint64_t liveSeen = ~std::uint64_t(0);
+  };
+  /// A number for each component class, the same in every runtime of the program: a class's
+  /// list is found by it, not by hashing the type.
+  template <class T>
+  static size_t classNumber() {
+    static const size_t n = newClassNumber();
+    return n;
+  }
+  static size_t newClassNumber();
+  template <class T>
+  const ClassList& classListOf() const {
+    const size_t n = classNumber<T>();
+    if (n < byNumber_.size() && byNumber_[n]) return *byNumber_[n];
+    return classList(n, typeid(T));
+  }
+  const ClassList& classList(size_t number, const std::type_info& type) const;
+  void refreshLive(const ClassList& l) const;
   /// Scripts with a frame or physics-step call of their own that are started and live, in
   /// creation order: the loops of the frame visit these only. A loop running over a list
   /// sees the changes its calls make as a walk over every script would: a script listed
@@ -302,8 +334,9 @@ class Runtime {
   CallList frameCalls_, stepCalls_;
   // Components by exact class, in creation order; nullptr once released.
   // (Its lists stay where they are once made: componentsOf keeps their addresses.)
-  mutable std::unordered_map<std::type_index, std::vector<Component*>> byClass_;
-  mutable std::unordered_map<const void*, const std::vector<Component*>*> byClassTag_;
+  mutable std::unordered_map<std::type_index, ClassList> byClass_;
+  mutable std::vector<ClassList*> byNumber_;  ///< by classNumber; nullptr where not yet asked
+  std::uint64_t liveChanges_ = 0;
   std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> startQueue_;
   std::vector<std::pair<Entity*, std::shared_ptr<LifeToken>>> destroyQueue_;
   std::vector<RuntimeSystem*> systems_;

@@ -28,6 +28,12 @@ struct BodyRecord {
   btTransform sweepFrom = btTransform::getIdentity();
   btTransform sweepTo = btTransform::getIdentity();
   btTransform stepStart = btTransform::getIdentity();
+  /// The pose as the world hands it out, worked out once for each state of the world's poses
+  /// (PhysicsWorld::poseVersion_) instead of on every read: scripts ask for a car's pose many
+  /// times a frame.
+  mutable std::uint64_t poseSeen = 0;
+  mutable Vec3 seenPosition{};
+  mutable Quat seenRotation{};
 
   bool isZone() const { return type == BodyType::Zone; }
   bool isMoving() const { return type == BodyType::Dynamic && !kinematicNow; }

@@ -78,6 +78,7 @@ std::size_t PhysicsWorld::bodyCount() const { return live_; }
 int PhysicsWorld::bulletObjectCount() const { return world_->getNumCollisionObjects(); }
 
 btRigidBody* PhysicsWorld::rigidBody(BodyId id) {
+  posesChanged();  // the caller may move it
   BodyRecord* r = find(id);
   return r ? r->body.get() : nullptr;
 }
@@ -229,6 +230,7 @@ void PhysicsWorld::remove(const std::vector<BodyId>& ids) {
 void PhysicsWorld::setEnabled(BodyId id, bool on) {
   BodyRecord* r = find(id);
   if (!r || r->enabled == on) return;
+  posesChanged();
   r->enabled = on;
   if (on) {
     insert(id.index, *r);
@@ -246,6 +248,7 @@ bool PhysicsWorld::enabled(BodyId id) const {
 void PhysicsWorld::setKinematic(BodyId id, bool on) {
   BodyRecord* r = find(id);
   if (!r || r->type == BodyType::Static || r->isZone() || r->kinematicNow == on) return;
+  posesChanged();
   if (r->enabled) world_->removeRigidBody(r->body.get());
   r->kinematicNow = on;
   btRigidBody& b = *r->body;
@@ -273,21 +276,30 @@ void PhysicsWorld::setRotationLocks(BodyId id, bool x, bool y, bool z) {
   r->body->setAngularVelocity(r->body->getAngularVelocity() * factor);
 }
 
-Vec3 PhysicsWorld::position(BodyId id) const {
+const BodyRecord* PhysicsWorld::posed(BodyId id) const {
   const BodyRecord* r = find(id);
-  if (!r) return {};
+  if (!r || r->poseSeen == poseVersion_) return r;
   const btTransform& t = r->body->getWorldTransform();
-  return fromBt(t.getOrigin()) - fromBt(t.getRotation()).rotate(r->com);
+  r->seenRotation = fromBt(t.getRotation());
+  r->seenPosition = fromBt(t.getOrigin()) - r->seenRotation.rotate(r->com);
+  if (!stepping_) r->poseSeen = poseVersion_;
+  return r;
+}
+
+Vec3 PhysicsWorld::position(BodyId id) const {
+  const BodyRecord* r = posed(id);
+  return r ? r->seenPosition : Vec3{};
 }
 
 Quat PhysicsWorld::rotation(BodyId id) const {
-  const BodyRecord* r = find(id);
-  return r ? fromBt(r->body->getWorldTransform().getRotation()) : Quat{};
+  const BodyRecord* r = posed(id);
+  return r ? r->seenRotation : Quat{};
 }
 
 void PhysicsWorld::setPose(BodyId id, const Vec3& p, const Quat& rot) {
   BodyRecord* r = find(id);
   if (!r) return;
+  posesChanged();
   Quat q = rot.normalized();
   btTransform t = toBt(p + q.rotate(r->com), q);
   r->body->setWorldTransform(t);
@@ -301,6 +313,7 @@ void PhysicsWorld::moveKinematic(BodyId id, const Vec3& p, const Quat& rot) {
     setPose(id, p, rot);
     return;
   }
+  posesChanged();
   Quat q = rot.normalized();
   r->body->setWorldTransform(toBt(p + q.rotate(r->com), q));
 }

@@ -95,6 +95,8 @@ class PhysicsWorld {
   const std::vector<PhysicsEvent>& step(float dt);
   const std::vector<PhysicsEvent>& lastEvents() const { return events_; }
   std::uint64_t stepCount() const { return steps_; }
+  /// No body has been moved, switched or handed out for moving since the last step ended.
+  bool posesAsStepped() const { return poseVersion_ == steppedVersion_; }
 
   /// Closest solid body hit by the segment, optionally counting zones as well.
   std::optional<RayHit> raycast(const Vec3& from, const Vec3& to, bool includeZones = false) const;
@@ -127,6 +129,10 @@ class PhysicsWorld {
  private:
   BodyRecord* find(BodyId id);
   const BodyRecord* find(BodyId id) const;
+  /// find() with the body's pose worked out for the present state of the world.
+  const BodyRecord* posed(BodyId id) const;
+  /// Something may have moved a body: every pose is worked out again when next asked for.
+  void posesChanged() { ++poseVersion_; }
   void insert(std::uint32_t slot, BodyRecord& r);
   void applyKinematicFlags(BodyRecord& r);
   void wake(BodyRecord& r, std::uint32_t slot);
@@ -149,6 +155,9 @@ class PhysicsWorld {
   std::vector<std::uint32_t> wokenZones_;   ///< Zones kept awake for one step after a change.
   std::size_t live_ = 0;
   std::uint64_t steps_ = 0;
+  std::uint64_t poseVersion_ = 1;     ///< see BodyRecord::poseSeen; never 0
+  std::uint64_t steppedVersion_ = 0;  ///< poseVersion_ as the last step left it
+  bool stepping_ = false;             ///< inside Bullet's step poses change with no call of ours
 
   PairSet zonePrev_, zoneNow_, passThrough_;
   PairSet contactPrev_, contactNow_;

@@ -62,7 +62,12 @@ const std::vector<PhysicsEvent>& PhysicsWorld::step(float dt) {
   }
   static_cast<BulletWorld&>(*world_).setAwakeStill(std::move(awake));
   // maxSubSteps 0: exactly one step of dt, never split or merged by Bullet.
+  posesChanged();
+  stepping_ = true;
   world_->stepSimulation(dt, 0, dt);
+  stepping_ = false;
+  posesChanged();
+  steppedVersion_ = poseVersion_;
   ++steps_;
   collectPairs();
   sweepFastBodies();

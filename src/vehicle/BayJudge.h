@@ -22,7 +22,8 @@ struct BayVerdict {
   bool aligned = false;  ///< heading within the tolerance
   bool stopped = false;
   float headingOff = 0;  ///< degrees from the nearest allowed heading
-  float accuracy = 0;    ///< how centred and straight the car stands, 0..100 (stopAccuracy)
+  float accuracy = 0;    ///< how centred and straight the car stands, 0..100 (stopAccuracy);
+                         ///< 0 while no tyre is within reach of the lines
   /// The car is in the bay the way it should be, whatever its speed.
   bool inLines() const { return inside && aligned; }
   bool parked() const { return inside && aligned && stopped; }

@@ -55,6 +55,27 @@ class CarModel::StepAction : public btActionInterface {
   CarModel& car_;
 };
 
+/// The wheels' rays, keeping what each one hit: Bullet keeps only that a wheel touched
+/// something. The vehicle casts one ray per wheel, in wheel order, each step.
+class CarModel::WheelRays : public CarRaycaster {
+ public:
+  using CarRaycaster::CarRaycaster;
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override {
+    void* hit = CarRaycaster::castRay(from, to, result);
+    if (next_ < kWheels) hits_[next_++] = static_cast<const btCollisionObject*>(hit);
+    return hit;
+  }
+  /// Before the vehicle's step: the next ray is the first wheel's.
+  void restart() { next_ = 0; }
+  /// What wheel `i`'s ray hit in the step, or nullptr.
+  const btCollisionObject* hit(int i) const { return i < next_ ? hits_[i] : nullptr; }
+
+ private:
+  const btCollisionObject* hits_[kWheels] = {};
+  int next_ = 0;
+};
+
 CarModel::CarModel(PhysicsWorld& world, const CarHandling& handling, const Vec3& position,
                    const Quat& rotation, std::uint64_t owner)
     : world_(world),
@@ -62,7 +83,7 @@ CarModel::CarModel(PhysicsWorld& world, const CarHandling& handling, const Vec3&
       body_(world.add(chassisDesc(handling, position, rotation, owner))),
       gearbox_(handling.topSpeedKmh) {
   btRigidBody* chassis = world_.rigidBody(body_);
-  raycaster_ = std::make_unique<CarRaycaster>(world_.bullet(), chassis);
+  raycaster_ = std::make_unique<WheelRays>(world_.bullet(), chassis);
   btRaycastVehicle::btVehicleTuning tuning;
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
@@ -211,7 +232,9 @@ void CarModel::physicsStep(float dt) {
   float flatSpeed = flat.length();
   if (flatSpeed > 0.01f) chassis->applyCentralImpulse(-flat * (s.dragCoefficient * flatSpeed * dt));
 
+  raycaster_->restart();
   vehicle_->updateVehicle(dt);
+  castStep_ = world_.stepCount();  // counted once the step is over
   for (int i = 0; i < kWheels; ++i)
     spin_[i] = std::fmod(spin_[i] + v / s.wheelRadius * dt, 6.2831853f);
 }
@@ -231,6 +254,20 @@ WheelPose CarModel::wheelLocalPose(int index) const {
   return p;
 }
 
+float CarModel::reach() const {
+  float most = 0;
+  for (int i = 0; i < kWheels; ++i) {
+    const btWheelInfo& w = vehicle_->getWheelInfo(i);
+    const Vec3 c = fromBt(w.m_chassisConnectionPointCS +
+                          w.m_wheelDirectionCS * w.m_raycastInfo.m_suspensionLength) +
+                   Vec3{0, handling_.centerOfMassHeight, 0};
+    const float x = std::abs(c.x) + 0.5f * handling_.wheelWidth;
+    const float z = std::abs(c.z) + handling_.wheelRadius;
+    most = std::max(most, x * x + c.y * c.y + z * z);
+  }
+  return std::sqrt(most);
+}
+
 std::array<Vec3, CarModel::kWheels> CarModel::wheelPositions() const {
   std::array<Vec3, kWheels> out;
   const Vec3 at = position();
@@ -243,6 +280,51 @@ std::array<Vec3, CarModel::kWheels> CarModel::wheelPositions() const {
         at + q.rotate(fromBt(c) + Vec3{0, handling_.centerOfMassHeight, 0});
   }
   return out;
+}
+
+std::optional<CarModel::LevelGround> CarModel::levelGround() const {
+  // The wheels' rays were cast at the car's pose after this step's move: they hold while
+  // nothing has moved it since.
+  if (castStep_ + 1 != world_.stepCount() || !world_.posesAsStepped()) return std::nullopt;
+  constexpr float kLevelNormal = 1 - 1e-6f;  // up to a twentieth of a degree off vertical
+  constexpr float kSameHeight = 1e-4f;       // metres
+  const btCollisionObject* ground = nullptr;
+  float low = 0, high = 0, sum = 0;
+  btVector3 feet[kWheels];
+  for (int i = 0; i < kWheels; ++i) {
+    const btWheelInfo::RaycastInfo& r = vehicle_->getWheelInfo(i).m_raycastInfo;
+    const btCollisionObject* under = raycaster_->hit(i);
+    if (!r.m_isInContact || !under || r.m_contactNormalWS.y() < kLevelNormal) return std::nullopt;
+    if (i > 0 && under != ground) return std::nullopt;
+    ground = under;
+    const float y = r.m_contactPointWS.y();
+    low = i > 0 ? std::min(low, y) : y;
+    high = i > 0 ? std::max(high, y) : y;
+    sum += y;
+    feet[i] = r.m_contactPointWS;
+  }
+  if (high - low > kSameHeight) return std::nullopt;
+  // A convex shape's level top is one flat convex face: what lies inside the four feet lies on
+  // it (a compound of several parts may have gaps or steps).
+  const btCollisionShape* shape = ground->getCollisionShape();
+  if (shape->isCompound()) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() != 1) return std::nullopt;
+    shape = compound->getChildShape(0);
+  }
+  if (!shape->isConvex()) return std::nullopt;
+  // The footprint FL, FR, RR, RL seen from above: the origin on the inner side of every edge.
+  const Vec3 at = position();
+  const int ring[kWheels] = {0, 1, 3, 2};
+  float turn = 0;
+  for (int k = 0; k < kWheels; ++k) {
+    const btVector3& a = feet[ring[k]];
+    const btVector3& b = feet[ring[(k + 1) % kWheels]];
+    const float side = (b.x() - a.x()) * (at.z - a.z()) - (b.z() - a.z()) * (at.x - a.x());
+    if (side == 0 || (turn != 0 && (side > 0) != (turn > 0))) return std::nullopt;
+    turn = side;
+  }
+  return LevelGround{world_.idOf(ground), sum / kWheels};
 }
 
 WheelPose CarModel::wheelPose(int index) const {

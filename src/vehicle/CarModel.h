@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/Math.h"
 #include "physics/BodyId.h"
@@ -14,7 +15,6 @@ class btRaycastVehicle;
 namespace ks {
 
 class PhysicsWorld;
-class CarRaycaster;
 
 /// Where a wheel is, for drawing: a wheel mesh has its axle along its local X.
 struct WheelPose {
@@ -94,19 +94,33 @@ class CarModel {
   std::array<Vec3, kWheels> wheelPositions() const;
   /// Wheel pose relative to the car's origin (for wheels drawn as child objects).
   WheelPose wheelLocalPose(int index) const;
+  /// How far the farthest tyre reaches from the car's origin: its centre, half its width to
+  /// the side and its radius fore and aft (a tyre's outline seen from above).
+  float reach() const;
+
+  /// Level ground under the whole car: all four wheels stood on one level face of one solid
+  /// body in the last step, the car has not been moved since, and its origin lies over their
+  /// footprint. A ray straight down from the car finds that body at that height (unless
+  /// something lower than the car's underside lies between its wheels).
+  struct LevelGround {
+    BodyId body;
+    float height = 0;
+  };
+  std::optional<LevelGround> levelGround() const;
 
   /// Advances the controls and the vehicle by one step; Bullet calls it during the world step.
   void physicsStep(float dt);
 
  private:
   class StepAction;
+  class WheelRays;
   void addWheels();
   bool isDriven(int wheel) const;
 
   PhysicsWorld& world_;
   CarHandling handling_;
   BodyId body_;
-  std::unique_ptr<CarRaycaster> raycaster_;
+  std::unique_ptr<WheelRays> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   std::unique_ptr<StepAction> action_;
   Gearbox gearbox_;
@@ -118,6 +132,7 @@ class CarModel {
   float limitKmh_ = 0;
   float reverseLimitKmh_ = 0;
   std::array<float, kWheels> spin_{};
+  std::uint64_t castStep_ = ~std::uint64_t(0);  ///< the world step whose wheel rays are held
 };
 
 }  // namespace ks

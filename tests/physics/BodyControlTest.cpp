@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "PhysicsTestWorld.h"
 
 namespace ks {
@@ -108,6 +111,66 @@ TEST(Pose, RoundTripsWithACentreOfMassOffset) {
   test::run(world, 3);
   EXPECT_NEAR(world.position(id).x, -4, 1e-4f);
   EXPECT_NEAR(world.rotation(id).yawDegrees(), -45, 1e-3f);
+}
+
+// Poses are worked out once per state of the world: each way a body can move must show at once.
+TEST(Pose, ReadsBackEveryKindOfMoveAtOnce) {
+  PhysicsWorld world;
+  BodyDesc d = test::solidBox(BodyType::Dynamic, {0, 5, 0}, {0.5f, 0.5f, 0.5f}, 1);
+  d.centerOfMass = {0, -0.2f, 0};
+  BodyId box = world.add(d);
+  BodyId frozen = world.add(test::solidBox(BodyType::Kinematic, {3, 1, 0}, {1, 1, 1}, 2));
+  struct Case {
+    const char* move;
+    std::function<void()> apply;
+    BodyId* body;
+    Vec3 expect;  // NaN: the body is below where it was
+  };
+  const float fell = std::nanf("");
+  const Case cases[] = {
+      {"teleported",
+       [&] {
+         world.setPose(box, {1, 6, 2}, Quat::euler(0, 30, 0));
+       },
+       &box,
+       {1, 6, 2}},
+      {"a step", [&] { world.step(0.02f); }, &box, {fell, fell, fell}},
+      {"moved while kinematic",
+       [&] {
+         world.moveKinematic(frozen, {4, 1, 0}, {});
+       },
+       &frozen,
+       {4, 1, 0}},
+      {"teleported while kinematic",
+       [&] {
+         world.setPose(frozen, {5, 2, 0}, {});
+       },
+       &frozen,
+       {5, 2, 0}},
+      {"released and its slot reused",
+       [&] {
+         world.remove(box);
+         box = world.add(test::solidBox(BodyType::Dynamic, {-7, 3, 1}, {1, 1, 1}, 3));
+       },
+       &box,
+       {-7, 3, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    const Vec3 before = world.position(*c.body);
+    world.rotation(*c.body);
+    c.apply();
+    const Vec3 p = world.position(*c.body);
+    if (std::isnan(c.expect.x)) {
+      EXPECT_LT(p.y, before.y);
+      continue;
+    }
+    EXPECT_NEAR(p.x, c.expect.x, 1e-4f);
+    EXPECT_NEAR(p.y, c.expect.y, 1e-4f);
+    EXPECT_NEAR(p.z, c.expect.z, 1e-4f);
+  }
+  world.setPose(box, {0, 9, 0}, Quat::euler(0, 90, 0));
+  EXPECT_NEAR(world.rotation(box).yawDegrees(), 90, 1e-3f);
 }
 
 TEST(Removal, LeavesNoBulletObjectsAndStaleHandlesAreHarmless) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CarTestWorld.h"
 
 namespace ks {
@@ -225,6 +227,60 @@ TEST(CarModel, WheelPositionsAreTheCentresOfTheWheelPoses) {
     EXPECT_EQ(at[static_cast<std::size_t>(i)].x, p.x) << i;
     EXPECT_EQ(at[static_cast<std::size_t>(i)].y, p.y) << i;
     EXPECT_EQ(at[static_cast<std::size_t>(i)].z, p.z) << i;
+  }
+}
+
+// What the wheels stand on stands in for a ray down from the car (its shadow's) only where that
+// ray must find the same: one level face of one convex body under all four wheels.
+TEST(CarModel, LevelGroundIsWhatARayStraightDownFinds) {
+  auto slab = [](const Vec3& at, const Vec3& half, const Quat& turn = {}) {
+    BodyDesc d;
+    d.type = BodyType::Static;
+    d.shape = Shape::box(half);
+    d.position = at;
+    d.rotation = turn;
+    d.owner = 7;
+    return d;
+  };
+  struct Case {
+    const char* ground;
+    std::vector<BodyDesc> bodies;
+    bool level;
+  };
+  BodyDesc offsetPart = slab({0, 0, 0}, {50, 0.5f, 50});
+  offsetPart.shape = Shape{};
+  offsetPart.shape.add({ShapeKind::Box, {50, 0.5f, 50}, 0, 0, {0, -0.5f, 0}, {}});
+  BodyDesc twoParts = offsetPart;
+  twoParts.shape.add({ShapeKind::Box, {1, 0.5f, 1}, 0, 0, {20, -0.5f, 0}, {}});
+  const Case cases[] = {
+      {"one wide box", {slab({0, -0.5f, 0}, {50, 0.5f, 50})}, true},
+      {"a box of one offset part", {offsetPart}, true},
+      {"a compound of two parts", {twoParts}, false},
+      {"a seam under the car",
+       {slab({-25, -0.5f, 0}, {25, 0.5f, 50}), slab({25, -0.5f, 0}, {25, 0.5f, 50})},
+       false},
+      {"a gentle slope", {slab({0, -0.5f, 0}, {50, 0.5f, 50}, Quat::euler(2, 0, 0))}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ground);
+    PhysicsWorld world;
+    for (const BodyDesc& b : c.bodies) world.add(b);
+    CarModel car(world, test::catalog().car(1), {0, 0.3f, 0}, {}, 42);
+    for (int i = 0; i < 100; ++i) world.step(0.02f);
+    const Vec3 at = car.position();
+    auto ray = world.raycast(at + Vec3{0, 0.6f, 0}, at - Vec3{0, 4, 0},
+                             [&](BodyId b, bool zone) { return !zone && b != car.body(); });
+    ASSERT_TRUE(ray);
+    auto level = car.levelGround();
+    ASSERT_EQ(bool(level), c.level);
+    if (!level) continue;
+    EXPECT_EQ(level->body, ray->body);
+    EXPECT_NEAR(level->height, ray->point.y, 1e-5f);
+    // Moved since the step, the car's wheels no longer tell; the next step they do again.
+    car.place(at + Vec3{0, 0, 3}, {});
+    EXPECT_FALSE(car.levelGround());
+    world.step(0.02f);
+    EXPECT_TRUE(car.levelGround());
   }
 }
 

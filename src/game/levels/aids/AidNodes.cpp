@@ -14,9 +14,10 @@ Entity& addNode(Entity& parent, const std::string& name) {
 
 Camera* drawingCamera(const Runtime& rt) {
   Camera* best = nullptr;
-  rt.forEachComponent<Camera>([&](Camera& cam) {
-    if (cam.live() && (!best || cam.priority >= best->priority)) best = &cam;
-  });
+  for (Component* c : rt.liveComponentsOf<Camera>()) {
+    auto* cam = static_cast<Camera*>(c);
+    if (!best || cam->priority >= best->priority) best = cam;
+  }
   return best;
 }
 

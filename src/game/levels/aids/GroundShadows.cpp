@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/Runtime.h"
@@ -106,18 +107,25 @@ void GroundShadows::onFrame() {
     const CarModel& m = *car->model();
     const Vec3 at = m.position();
     const Vec3 from = at + Vec3{0, 0.6f, 0};
+    const Vec3 to = from - Vec3{0, kFadeHeight + 0.6f, 0};
     const Entity& own = car->entity();
-    auto hit = physics->world().raycast(from, from - Vec3{0, kFadeHeight + 0.6f, 0},
-                                        [&](BodyId b, bool zone) {
-                                          if (zone) return false;
-                                          Entity* e = physics->entityOf(b);
-                                          return !e || !isUnder(*e, own);
-                                        });
-    p->setActive(bool(hit));
-    if (!hit) continue;
-    const float above = std::max(0.0f, at.y - hit->point.y);
+    auto takes = [&](BodyId b) {
+      Entity* e = physics->entityOf(b);
+      return !e || !isUnder(*e, own);
+    };
+    // Standing level on one body, the car's wheels have found the ground under it this step.
+    std::optional<Vec3> ground;
+    if (auto level = m.levelGround();
+        level && level->height <= from.y && level->height >= to.y && takes(level->body))
+      ground = Vec3{at.x, level->height, at.z};
+    else if (auto hit = physics->world().raycast(
+                 from, to, [&](BodyId b, bool zone) { return !zone && takes(b); }))
+      ground = hit->point;
+    p->setActive(bool(ground));
+    if (!ground) continue;
+    const float above = std::max(0.0f, at.y - ground->y);
     const float fade = std::clamp(1 - above / kFadeHeight, 0.0f, 1.0f);
-    p->setPosition(hit->point + Vec3{0, kLift, 0});
+    p->setPosition(*ground + Vec3{0, kLift, 0});
     p->setRotation(Quat::axisAngle({0, 1, 0}, m.rotation().yawDegrees()));
     const CarHandling& h = m.handling();
     const float grow = 1 + 0.3f * (1 - fade);

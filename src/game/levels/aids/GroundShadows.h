@@ -1,8 +1,9 @@
 #pragma once
 // Soft shadows on the ground for judging gaps: a dark blurred patch under every car, laid where
 // a ray down from the car meets the ground (so it stays on the ground under a jump, fading with
-// the height), and one under every obstacle, sized to its footprint and cast a little away from
-// the sun. The renderer has no shadow maps; these cost one textured quad each.
+// the height; a car standing level on one body has that ground from its wheels' rays), and one
+// under every obstacle, sized to its footprint and cast a little away from the sun. The
+// renderer has no shadow maps; these cost one textured quad each.
 #include <vector>
 
 #include "engine/ClassBuilder.h"

@@ -46,6 +46,7 @@ void TargetCue::onCreate() {
 
 void TargetCue::findGoals() {
   found_ = true;
+  goal_ = {};
   runtime().forEachEntity([&](Entity& e) {
     const std::string& tag = e.tag();
     if (tag.size() == 6 && tag.starts_with("Check") && tag[5] >= '1' && tag[5] <= '3')
@@ -64,7 +65,22 @@ ParkingBay* TargetCue::liveBay() const {
   return nullptr;
 }
 
-Entity* TargetCue::target() const {
+const TargetCue::Goal& TargetCue::goal() const {
+  const std::uint64_t changes = runtime().liveChanges();
+  if (goal_.liveChanges == changes && goal_.checkpoint == Parkingg::counterCheckPoint &&
+      (!goal_.bay || goal_.counted == goal_.bay->counted()))
+    return goal_;
+  goal_.liveChanges = changes;
+  goal_.checkpoint = Parkingg::counterCheckPoint;
+  goal_.bay = liveBay();
+  goal_.counted = goal_.bay && goal_.bay->counted();
+  goal_.target = findTarget();
+  return goal_;
+}
+
+Entity* TargetCue::target() const { return goal().target; }
+
+Entity* TargetCue::findTarget() const {
   // Parking levels: the checkpoints in their order, those not yet passed.
   Entity* next = nullptr;
   int nextNumber = 4;
@@ -88,17 +104,26 @@ void TargetCue::onFrame() {
 }
 
 void TargetCue::glow() {
-  if (!glow_) return;
-  ParkingBay* bay = liveBay();
+  Entity* g = glow_.get();
+  if (!g) return;
+  ParkingBay* bay = goal().bay;
   const bool on = bay && !bay->counted();
-  glow_->setActive(on);
+  g->setActive(on);
   if (!on) return;
   Entity& b = bay->entity();
-  glow_->setPosition(b.position() + Vec3{0, 0.025f, 0});
-  glow_->setRotation(b.rotation());
+  const Vec3 bayAt = b.position();
+  const Quat bayTurn = b.rotation();
+  const Vec2 size{bay->width + 1.2f, bay->length + 1.2f};
+  if (laid_.bay != &b || bayAt != laid_.bayAt || bayTurn != laid_.bayTurn ||
+      size.x != laid_.size.x || size.y != laid_.size.y || g->position() != laid_.at ||
+      g->rotation() != laid_.turn) {
+    g->setPosition(bayAt + Vec3{0, 0.025f, 0});
+    g->setRotation(bayTurn);
+    g->setLocalScale({size.x, 1, size.y});
+    laid_ = {&b, bayAt, g->position(), bayTurn, g->rotation(), size};
+  }
   const float pulse = 0.5f + 0.5f * std::sin(float(runtime().clock().realTime) * 3.2f);
-  glow_->setLocalScale({bay->width + 1.2f, 1, bay->length + 1.2f});
-  if (MeshRenderer* m = glowLook_.of(*glow_)) m->color.a = 0.3f + 0.35f * pulse;
+  if (MeshRenderer* m = glowLook_.of(*g)) m->color.a = 0.3f + 0.35f * pulse;
 }
 
 void TargetCue::point(Entity* goal) {
@@ -111,7 +136,11 @@ void TargetCue::point(Entity* goal) {
   }
   const Entity& eye = cam->entity();
   const Vec3 local = eye.rotation().conjugate().rotate(goal->position() - eye.position());
-  const float tanV = std::tan(0.5f * cam->fov * kDegToRad);
+  if (cam->fov != fovSeen_) {
+    fovSeen_ = cam->fov;
+    tanHalfFov_ = std::tan(0.5f * cam->fov * kDegToRad);
+  }
+  const float tanV = tanHalfFov_;
   const float tanH = tanV * (kReference.x / kReference.y);
   const bool inView = local.z > 0.1f && std::fabs(local.x / local.z) < tanH * 0.92f &&
                       std::fabs(local.y / local.z) < tanV * 0.92f;

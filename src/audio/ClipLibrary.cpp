@@ -10,8 +10,10 @@ namespace ks {
 ClipLibrary::ClipLibrary(int sampleRate, bool musicInBackground)
     : rate_(sampleRate), effects_(synthesiseEffects(sampleRate)) {
   auto policy = musicInBackground ? std::launch::async : std::launch::deferred;
-  music_ = std::async(policy, synthesiseMusic, sampleRate).share();
+  music_ = std::async(policy, synthesiseMusic, sampleRate, &stopMusic_).share();
 }
+
+ClipLibrary::~ClipLibrary() { stopMusic_ = true; }
 
 std::shared_ptr<const ClipLibrary> ClipLibrary::standard() {
   static const std::shared_ptr<const ClipLibrary> clips =

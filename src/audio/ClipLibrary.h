@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@ class ClipLibrary {
   /// Synthesises all effects and music loops; with `musicInBackground` the music loops are
   /// made on a thread of their own while the game goes on (see musicReady()).
   explicit ClipLibrary(int sampleRate = kSampleRate, bool musicInBackground = false);
+  /// Gives up music still being made rather than waiting for it (a game that quits at once).
+  ~ClipLibrary();
+  ClipLibrary(const ClipLibrary&) = delete;
+  ClipLibrary& operator=(const ClipLibrary&) = delete;
   /// The clips at the standard rate, synthesised on first use and shared after that: they
   /// never change, and every runtime of a test run would otherwise make them again. The music
   /// is made in the background, so the window does not wait for it.
@@ -42,6 +47,7 @@ class ClipLibrary {
  private:
   int rate_;
   std::vector<AudioClip> effects_;
+  std::atomic<bool> stopMusic_{false};  ///< before music_: alive while its thread ends
   std::shared_future<std::vector<AudioClip>> music_;
   mutable std::once_flag joined_;
   mutable std::vector<AudioClip> all_;

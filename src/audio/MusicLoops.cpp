@@ -108,7 +108,8 @@ struct Song {
   float drumLevel;
 };
 
-AudioClip renderSong(const Song& song, int rate) {
+AudioClip renderSong(const Song& song, int rate, const std::atomic<bool>* stop) {
+  auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   const double stepSeconds = 60.0 / song.bpm / 4.0;
   const int totalSteps = static_cast<int>(song.chords.size()) * kStepsPerBar;
   SynthBuffer buffer(rate, totalSteps * stepSeconds, /*looping=*/true);
@@ -123,12 +124,15 @@ AudioClip renderSong(const Song& song, int rate) {
                .vibratoHz = 5.5,
                .vibratoSemitones = 0.1},
               stepSeconds, totalSteps);
+  if (stopped()) return {};
   bassLine(song.chords, song.busyBass)
       .render(buffer, {.wave = Wave::Triangle, .amp = 0.3f, .release = 0.03}, stepSeconds,
               totalSteps);
+  if (stopped()) return {};
   arpeggio(song.chords)
       .render(buffer, {.wave = Wave::Pulse12, .amp = 0.06f, .decay = 0.08, .release = 0.02},
               stepSeconds, totalSteps);
+  if (stopped()) return {};
   renderDrums(buffer, song.drums, stepSeconds, totalSteps, song.drumLevel);
   return buffer.toClip(song.name, 0.8f, 0.5f, /*music=*/true);
 }
@@ -173,9 +177,13 @@ const Song kCalm{"music3",
 
 }  // namespace
 
-std::vector<AudioClip> synthesiseMusic(int sampleRate) {
-  return {renderSong(kMenu, sampleRate), renderSong(kDrive, sampleRate),
-          renderSong(kCalm, sampleRate)};
+std::vector<AudioClip> synthesiseMusic(int sampleRate, const std::atomic<bool>* stop) {
+  std::vector<AudioClip> loops;
+  for (const Song* song : {&kMenu, &kDrive, &kCalm}) {
+    if (stop && stop->load(std::memory_order_relaxed)) break;
+    loops.push_back(renderSong(*song, sampleRate, stop));
+  }
+  return loops;
 }
 
 }  // namespace ks

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
 
 #include "audio/ClipLibrary.h"
+#include "audio/MusicLoops.h"
 
 namespace ks {
 namespace {
@@ -82,6 +84,16 @@ TEST(ClipLibraryTest, SynthesisRepeatsExactlyInTheForegroundAndInTheBackground) 
       EXPECT_EQ(again.clips()[i].samples, library().clips()[i].samples) << again.clips()[i].name;
     }
   }
+}
+
+TEST(ClipLibraryTest, MusicStopsWhenAskedAndALibraryGoingAwayGivesItsMusicUp) {
+  std::atomic<bool> stop{true};
+  EXPECT_TRUE(synthesiseMusic(ClipLibrary::kTimingRate, &stop).empty());
+  stop = false;
+  EXPECT_EQ(synthesiseMusic(ClipLibrary::kTimingRate, &stop).size(), 3u);
+  // Made and dropped at once, its music still being made: nothing waits on or reads a gone
+  // library (the sanitizer run sees any such read).
+  for (int i = 0; i < 3; ++i) ClipLibrary(ClipLibrary::kSampleRate, true);
 }
 
 TEST(ClipLibraryTest, OtherRatesKeepDurations) {

@@ -1,10 +1,13 @@
 #include "engine/SceneBuilder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 
 #include "engine/ClassBuilder.h"
 #include "engine/Runtime.h"
@@ -374,31 +377,43 @@ Json parseJson(const std::string& text, const Origin& o, const std::string& path
 
 namespace {
 
-/// The whole of an open file, read in one go; `o` and `path` name it in errors.
-std::string readWhole(std::ifstream& in, const Origin& o, const std::string& path) {
-  std::string text;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    text.resize(static_cast<size_t>(size));
-    in.read(text.data(), size);
-    text.resize(static_cast<size_t>(in.gcount()));
+/// The whole of a file, read in one go through the system's own calls (setting up a file
+/// stream costs more than reading most prefabs takes); false when it cannot be opened. `o`
+/// and `path` name it in errors.
+bool readWhole(const std::string& name, std::string& text, const Origin& o,
+               const std::string& path) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const size_t size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? size_t(st.st_size) : 0;
+  // One byte more than measured, so that the end of the file is seen in the first pass;
+  // whatever lies past the size measured (a file still being written) is read as well.
+  text.resize(size + 1);
+  size_t have = 0;
+  for (;;) {
+    if (have == text.size()) text.resize(text.size() * 2);
+    const ssize_t got = ::read(fd, text.data() + have, text.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      fail(o, path, "", "cannot read the file");
+    }
+    if (got == 0) break;
+    have += size_t(got);
   }
-  // Whatever lies past the size measured (a file still being written) is read as well.
-  if (in.good()) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) fail(o, path, "", "cannot read the file");
-  return text;
+  ::close(fd);
+  text.resize(have);
+  return true;
 }
 
 }  // namespace
 
 Json SceneBuilder::readJson(const std::string& file, const Origin& o, const std::string& path,
                             bool& reserved) const {
-  std::ifstream in(!file.empty() && file[0] == '/' ? file : assetDir_ + "/" + file,
-                   std::ios::binary);
-  if (!in) fail(o, path, "", "cannot read the file");
-  return parseJson(readWhole(in, o, path), o, path, reserved);
+  std::string text;
+  if (!readWhole(!file.empty() && file[0] == '/' ? file : assetDir_ + "/" + file, text, o, path))
+    fail(o, path, "", "cannot read the file");
+  return parseJson(text, o, path, reserved);
 }
 
 std::unique_ptr<Scene> SceneBuilder::buildText(const std::string& text, const std::string& file) {
@@ -606,10 +621,11 @@ const Json& SceneBuilder::prefabSource(const std::string& pfile, const std::stri
   // Some prefabs are made by code (a vehicle from its description and model), not read.
   const Json* p = rt_.madePrefab(name);
   if (!p) {
-    std::ifstream in(assetDir_ + "/" + pfile, std::ios::binary);
-    if (!in) fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
+    std::string text;
+    if (!readWhole(assetDir_ + "/" + pfile, text, po, path))
+      fail(o, path, "prefab", "no prefab '" + name + "' (cannot read " + pfile + ")");
     bool reserved = false;
-    Json read = parseJson(readWhole(in, po, path), po, path, reserved);
+    Json read = parseJson(text, po, path, reserved);
     p = &files_.emplace(pfile, std::move(read)).first->second;
     if (!p->is_object()) fail(po, path, "", "a prefab file holds one object");
     if (reserved || noShortcuts_) checkRaw(*p, po, path);

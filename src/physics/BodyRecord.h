@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "physics/BodyDesc.h"
+#include "physics/InPlace.h"
 #include "physics/ShapeBuilder.h"
 
 namespace ks {
 
-struct BodyRecord {
+/// What a body slot says of its body, made afresh for each body the slot holds.
+struct BodyState {
   std::uint32_t generation = 0;
   bool alive = false;
   bool enabled = false;
@@ -21,8 +23,6 @@ struct BodyRecord {
   btVector3 inertia{0, 0, 0};
   Vec3 com{};
   std::uint64_t owner = 0;
-  BuiltShape shape;
-  std::unique_ptr<btRigidBody> body;
   /// Start and end of the last step's motion, swept against zones on the next step.
   bool hasSweep = false;
   btTransform sweepFrom = btTransform::getIdentity();
@@ -37,6 +37,15 @@ struct BodyRecord {
 
   bool isZone() const { return type == BodyType::Zone; }
   bool isMoving() const { return type == BodyType::Dynamic && !kinematicNow; }
+};
+
+/// A body slot: the body's state and its Bullet objects, kept in the slot itself. Slots stay
+/// for the world's life and are used again, so bodies come and go (a whole scene's) without
+/// an allocation or a free each, save for a compound shape's parts.
+struct BodyRecord : BodyState {
+  BuiltShape shape;
+  InPlace<btRigidBody> body;
+  BodyState& state() { return *this; }
 };
 
 }  // namespace ks

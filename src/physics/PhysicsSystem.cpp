@@ -99,16 +99,16 @@ void PhysicsSystem::adopt(Entity& e, BodyId body) {
   m.pose = world_->position(body);
   m.rotation = world_->rotation(body);
   m.collider = e.get<Collider>();
-  byEntity_[&e] = mirrors_.size();
+  byEntity_.set(&e, mirrors_.size());
   mirrors_.push_back(m);
   world_->setOwner(body, mirrors_.size());
   watchMirror(e, mirrors_.size() - 1);
 }
 
 BodyId PhysicsSystem::bodyOf(const Entity& e) const {
-  auto it = byEntity_.find(&e);
-  if (it == byEntity_.end()) return {};
-  const Mirror& m = mirrors_[it->second];
+  const std::size_t* at = byEntity_.find(&e);
+  if (!at) return {};
+  const Mirror& m = mirrors_[*at];
   return m.entity ? m.body : BodyId{};
 }
 
@@ -138,7 +138,7 @@ void PhysicsSystem::scanEntity(Entity& e, bool underBody) {
       rigid = static_cast<RigidBody*>(c.get());
   }
   bool known = !rigid && !colliders;  // nothing here to mirror
-  known = known || byEntity_.count(&e) > 0;
+  known = known || byEntity_.contains(&e);
   for (auto& claims : builders_) known = known || (rigid && claims(e));
   if (!known) {
     if (rigid) {
@@ -191,7 +191,7 @@ void PhysicsSystem::addMirror(Entity& e, BodyDesc desc, RigidBody* rigid) {
   if (!m.enabled) world_->setEnabled(m.body, false);
   m.collider = e.get<Collider>();
   // Zones are kept by entity too, after the solid body of the same object.
-  if (!byEntity_.count(&e) || desc.type != BodyType::Zone) byEntity_[&e] = mirrors_.size();
+  if (!byEntity_.contains(&e) || desc.type != BodyType::Zone) byEntity_.set(&e, mirrors_.size());
   mirrors_.push_back(std::move(m));
   watchMirror(e, mirrors_.size() - 1);
 }

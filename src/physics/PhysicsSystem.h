@@ -1,10 +1,10 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Runtime.h"
+#include "physics/AddressTable.h"
 #include "physics/PhysicsWorld.h"
 
 namespace ks {
@@ -95,7 +95,7 @@ class PhysicsSystem : public RuntimeSystem {
   Runtime& rt_;
   std::shared_ptr<PhysicsWorld> world_;
   std::vector<Mirror> mirrors_;  // owner value of a body = index + 1
-  std::unordered_map<const Entity*, std::size_t> byEntity_;
+  AddressTable byEntity_;        // the mirror standing for an object (its solid body before a zone)
   std::vector<std::uint32_t> moving_;   // indices of dynamic mirrors, in mirror order
   std::vector<std::uint32_t> changed_;  // watch keys taken from the runtime this step
   std::vector<std::uint32_t> visits_;   // indices of the mirrors synced this step

@@ -103,7 +103,8 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   }
   BodyRecord& r = *slots_[slot];
   std::uint32_t generation = r.generation + 1;
-  r = BodyRecord{};
+  r.body.reset();
+  r.state() = BodyState{};
   r.generation = generation;
   r.alive = true;
   r.enabled = true;
@@ -114,7 +115,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   r.owner = desc.owner;
   r.com = desc.type == BodyType::Dynamic || desc.type == BodyType::Kinematic ? desc.centerOfMass
                                                                              : Vec3{};
-  r.shape = buildShape(desc.shape, r.com);
+  buildShape(desc.shape, r.com, r.shape);
   bool movable = desc.type == BodyType::Dynamic || desc.type == BodyType::Kinematic;
   r.mass = movable ? std::max(desc.mass, 0.001f) : 0.0f;
   if (movable) r.shape.root->calculateLocalInertia(r.mass, r.inertia);
@@ -128,7 +129,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   info.m_restitution = desc.restitution;
   info.m_linearDamping = desc.linearDamping;
   info.m_angularDamping = desc.angularDamping;
-  r.body = std::make_unique<btRigidBody>(info);
+  r.body.emplace(info);
   r.body->setUserIndex(static_cast<int>(slot));
   r.body->setUserIndex2(static_cast<int>(r.generation));
   if (r.isZone())
@@ -188,7 +189,7 @@ void PhysicsWorld::remove(BodyId id) {
   std::erase(movingSlots_, id.index);
   std::erase(wokenZones_, id.index);
   r->body.reset();
-  r->shape = BuiltShape{};
+  r->shape.clear();
   r->alive = false;
   r->enabled = false;
   freeSlots_.push_back(id.index);
@@ -214,7 +215,7 @@ void PhysicsWorld::remove(const std::vector<BodyId>& ids) {
     gone[id.index] = true;
     r->hasSweep = false;
     r->body.reset();
-    r->shape = BuiltShape{};
+    r->shape.clear();
     r->alive = false;
     r->enabled = false;
     freeSlots_.push_back(id.index);

@@ -17,30 +17,32 @@ namespace {
 constexpr float kMinSize = 0.001f;
 constexpr float kDefaultMargin = 0.04f;
 
-std::unique_ptr<btCollisionShape> primitive(const ShapePart& p) {
+/// Makes the primitive of `p` through `make<T>(args...)`, which returns where it put it.
+template <class Make>
+btCollisionShape* primitive(const ShapePart& p, Make&& make) {
   float r = std::max(p.radius, kMinSize);
   switch (p.kind) {
     case ShapeKind::Box: {
       btVector3 h(std::max(p.halfExtents.x, kMinSize), std::max(p.halfExtents.y, kMinSize),
                   std::max(p.halfExtents.z, kMinSize));
-      auto box = std::make_unique<btBoxShape>(h);
+      btBoxShape* box = make.template operator()<btBoxShape>(h);
       // Thin boxes (walls, skins) need a margin smaller than their half thickness.
       box->setMargin(std::min(kDefaultMargin, 0.25f * h[h.minAxis()]));
       return box;
     }
     case ShapeKind::Sphere:
-      return std::make_unique<btSphereShape>(r);
+      return make.template operator()<btSphereShape>(r);
     case ShapeKind::Capsule:
       // Bullet measures the capsule's straight part only.
-      return std::make_unique<btCapsuleShape>(r, std::max(p.height - 2 * r, 0.0f));
+      return make.template operator()<btCapsuleShape>(r, std::max(p.height - 2 * r, 0.0f));
     case ShapeKind::Cylinder: {
       float hh = std::max(p.height * 0.5f, kMinSize);
-      auto cyl = std::make_unique<btCylinderShape>(btVector3(r, hh, r));
+      btCylinderShape* cyl = make.template operator()<btCylinderShape>(btVector3(r, hh, r));
       cyl->setMargin(std::min(kDefaultMargin, 0.25f * std::min(r, hh)));
       return cyl;
     }
   }
-  return std::make_unique<btSphereShape>(r);
+  return make.template operator()<btSphereShape>(r);
 }
 
 bool isIdentity(const ShapePart& p, const Vec3& com) {
@@ -51,24 +53,38 @@ bool isIdentity(const ShapePart& p, const Vec3& com) {
 
 }  // namespace
 
-BuiltShape buildShape(const Shape& shape, const Vec3& com) {
-  BuiltShape out;
+void BuiltShape::clear() {
+  root = nullptr;
+  sweep = nullptr;
+  sweepLocal = btTransform::getIdentity();
+  minExtent = 0;
+  owned.clear();
+  single.reset();
+}
+
+void buildShape(const Shape& shape, const Vec3& com, BuiltShape& out) {
+  out.clear();
+  auto inPlace = [&out]<class T>(auto&&... args) -> T* {
+    return &out.single.emplace<T>(std::forward<decltype(args)>(args)...);
+  };
+  auto allocated = [&out]<class T>(auto&&... args) -> T* {
+    auto made = std::make_unique<T>(std::forward<decltype(args)>(args)...);
+    T* at = made.get();
+    out.owned.push_back(std::move(made));
+    return at;
+  };
   if (shape.parts.empty()) {
     ShapePart tiny;
     tiny.kind = ShapeKind::Sphere;
     tiny.radius = 0.01f;
-    out.owned.push_back(primitive(tiny));
-    out.root = out.owned.back().get();
+    out.root = primitive(tiny, inPlace);
   } else if (shape.parts.size() == 1 && isIdentity(shape.parts[0], com)) {
-    out.owned.push_back(primitive(shape.parts[0]));
-    out.root = out.owned.back().get();
+    out.root = primitive(shape.parts[0], inPlace);
   } else {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shape.parts.size()));
-    for (const ShapePart& p : shape.parts) {
-      out.owned.push_back(primitive(p));
+    for (const ShapePart& p : shape.parts)
       compound->addChildShape(toBt(p.offset - com, p.rotation.normalized()),
-                              out.owned.back().get());
-    }
+                              primitive(p, allocated));
     out.root = compound.get();
     out.owned.push_back(std::move(compound));
   }
@@ -85,7 +101,6 @@ BuiltShape buildShape(const Shape& shape, const Vec3& com) {
     out.sweepLocal.setOrigin((lo + hi) * 0.5f);
     out.owned.push_back(std::move(box));
   }
-  return out;
 }
 
 }  // namespace ks

@@ -245,6 +245,61 @@ TEST(Removal, OfEveryBodyAtOnceLeavesTheWorldAsOneByOneDoes) {
   test::run(bulk, 2);
 }
 
+// A body's Bullet objects live in its slot, which the next body uses again: each new body
+// there must stand alone in its own shape, whatever the one before it was (a compound with a
+// part far off, another primitive), and must fall and rest as a fresh one does.
+TEST(Removal, ASlotUsedAgainHoldsOnlyItsNewBodysShape) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    float top;  // of the shape above its origin
+  };
+  // A low kerb with a block standing 5 m off to one side.
+  Shape kerb = Shape::box({0.5f, 0.1f, 0.5f});
+  kerb.add({ShapeKind::Box, {0.2f, 0.2f, 0.2f}, 0, 0, {5, 0.2f, 0}, {}});
+  const Case cases[] = {
+      {"box", Shape::box({0.5f, 0.3f, 0.5f}), 0.3f},
+      {"compound", kerb, 0.1f},
+      {"sphere", Shape::sphere(0.6f), 0.6f},
+      {"capsule", Shape::capsule(0.3f, 1.6f), 0.8f},
+      {"compound again", kerb, 0.1f},
+      {"cylinder", Shape::cylinder(0.4f, 1.0f), 0.5f},
+  };
+  PhysicsWorld world;
+  world.add(test::ground());
+  BodyId last{};
+  for (const Case& c : cases) {
+    if (world.valid(last)) world.remove(last);
+    BodyDesc d = test::solidBox(BodyType::Static, {0, 2, 0}, {1, 1, 1}, 7);
+    d.shape = c.shape;
+    BodyId id = world.add(d);
+    if (last.generation) {
+      EXPECT_EQ(id.index, last.index) << c.name;  // the same slot
+    }
+    last = id;
+    auto hit = world.raycast({0, 10, 0}, {0, -10, 0});
+    ASSERT_TRUE(hit.has_value()) << c.name;
+    EXPECT_EQ(hit->body, id) << c.name;
+    EXPECT_NEAR(hit->point.y, 2 + c.top, 2e-3f) << c.name;
+    // Where a compound before it had its far part, only the ground is left.
+    const bool far = c.shape.parts.size() > 1;
+    auto aside = world.raycast({5, 10, 0}, {5, -10, 0});
+    ASSERT_TRUE(aside.has_value()) << c.name;
+    EXPECT_EQ(aside->body == id, far) << c.name;
+    if (far) {
+      EXPECT_NEAR(aside->point.y, 2.4f, 2e-3f) << c.name;
+    }
+  }
+  // Moving again: a dynamic body in the used slot falls and comes to rest on the ground.
+  world.remove(last);
+  BodyDesc ball = test::solidBox(BodyType::Dynamic, {0, 3, 0}, {1, 1, 1}, 8);
+  ball.shape = Shape::sphere(0.5f);
+  BodyId b = world.add(ball);
+  EXPECT_EQ(b.index, last.index);
+  test::run(world, 150);
+  EXPECT_NEAR(world.position(b).y, 0.5f, 0.05f);
+}
+
 TEST(Raycast, HitsSolidBodiesAndZonesOnlyWhenAsked) {
   PhysicsWorld world;
   BodyId zone = world.add(test::zoneBox({0, 0, 2}, {1, 1, 0.2f}, 1));

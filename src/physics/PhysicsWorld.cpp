@@ -6,6 +6,7 @@
 
 #include "physics/BodyRecord.h"
 #include "physics/BulletConvert.h"
+#include "physics/BulletMemory.h"
 #include "physics/BulletWorld.h"
 #include "physics/CollisionGroups.h"
 #include "physics/PreciseRayCallback.h"
@@ -13,6 +14,9 @@
 namespace ks {
 
 namespace {
+
+// Before main: no Bullet block may be made by one allocator and freed by the other.
+[[maybe_unused]] const bool kBulletMemory = bullet_memory::install();
 
 int groupOf(const BodyRecord& r) {
   if (r.isZone()) return collision::kZone;

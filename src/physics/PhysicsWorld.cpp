@@ -10,6 +10,7 @@
 #include "physics/BulletWorld.h"
 #include "physics/CollisionGroups.h"
 #include "physics/PreciseRayCallback.h"
+#include "physics/SegmentBox.h"
 
 namespace ks {
 
@@ -32,6 +33,25 @@ int maskOf(const BodyRecord& r) {
 
 }  // namespace
 
+/// A box to test segments against, with the bounds of the body it belongs to.
+struct NearBox {
+  LocalBox box;
+  btVector3 lo, hi;
+};
+
+struct PhysicsWorld::RayScratch {
+  struct GroupBox {
+    const LocalBox* box;
+    LocalBox::Point fanPoint;
+  };
+  std::vector<const void*> found;
+  std::vector<NearBox> boxes;
+  std::vector<const btCollisionObject*> others;
+  std::vector<GroupBox> groupBoxes;
+  std::vector<const btBroadphaseProxy*> groupOthers;
+  std::vector<char> counted;  // per body of a NearCache: counted by this call's caller
+};
+
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
@@ -39,6 +59,7 @@ PhysicsWorld::PhysicsWorld()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                            config_.get())) {
+  rays_ = std::make_unique<RayScratch>();
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Static bodies only change bounds when moved, and setPose refreshes them then.
   world_->setForceUpdateAllAabbs(false);
@@ -143,6 +164,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   if (r.type == BodyType::Dynamic) movingSlots_.push_back(slot);
   insert(slot, r);
   ++live_;
+  ++layout_;
   return handle(slot);
 }
 
@@ -198,6 +220,7 @@ void PhysicsWorld::remove(BodyId id) {
   r->enabled = false;
   freeSlots_.push_back(id.index);
   --live_;
+  ++layout_;
 }
 
 void PhysicsWorld::remove(const std::vector<BodyId>& ids) {
@@ -225,6 +248,7 @@ void PhysicsWorld::remove(const std::vector<BodyId>& ids) {
     freeSlots_.push_back(id.index);
     --live_;
   }
+  ++layout_;
   auto removed = [&](std::uint32_t s) { return gone[s]; };
   std::erase_if(movingSlots_, removed);
   std::erase_if(wokenZones_, removed);
@@ -237,6 +261,7 @@ void PhysicsWorld::setEnabled(BodyId id, bool on) {
   if (!r || r->enabled == on) return;
   posesChanged();
   r->enabled = on;
+  ++layout_;
   if (on) {
     insert(id.index, *r);
   } else {
@@ -256,6 +281,7 @@ void PhysicsWorld::setKinematic(BodyId id, bool on) {
   posesChanged();
   if (r->enabled) world_->removeRigidBody(r->body.get());
   r->kinematicNow = on;
+  ++layout_;
   btRigidBody& b = *r->body;
   b.setLinearVelocity(btVector3(0, 0, 0));
   b.setAngularVelocity(btVector3(0, 0, 0));
@@ -309,6 +335,7 @@ void PhysicsWorld::setPose(BodyId id, const Vec3& p, const Quat& rot) {
   btTransform t = toBt(p + q.rotate(r->com), q);
   r->body->setWorldTransform(t);
   r->body->setInterpolationWorldTransform(t);
+  if (r->type != BodyType::Dynamic) ++layout_;  // a still body placed: cached regions go stale
   if (r->enabled) wake(*r, id.index);
 }
 
@@ -421,6 +448,13 @@ struct SlabSegment {
   }
 };
 
+/// True when the box lo1..hi1 lies within lo2..hi2.
+bool boxInside(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
+               const btVector3& hi2) {
+  return lo1.x() >= lo2.x() && lo1.y() >= lo2.y() && lo1.z() >= lo2.z() && hi1.x() <= hi2.x() &&
+         hi1.y() <= hi2.y() && hi1.z() <= hi2.z();
+}
+
 bool boxesApart(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
                 const btVector3& hi2) {
   return lo1.x() > hi2.x() || lo2.x() > hi1.x() || lo1.y() > hi2.y() || lo2.y() > hi1.y() ||
@@ -429,9 +463,59 @@ bool boxesApart(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2
 
 }  // namespace
 
+/// What a NearCache holds: the still bodies near a region of the world that a ray query's
+/// filter lets through, each with its boxes set up for the segment tests (or none, for another
+/// shape). Whether the caller counts one is asked on every call.
+struct PhysicsWorld::NearCache::Data {
+  struct Body {
+    const btCollisionObject* object;
+    BodyId id;
+    bool zone;
+    bool boxes;  // made of boxes: boxes[first, first + count)
+    std::uint32_t first, count;
+  };
+  const PhysicsWorld* world = nullptr;
+  std::uint64_t layout = 0;
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+  std::vector<Body> bodies;
+  std::vector<NearBox> boxes;
+};
+
+PhysicsWorld::NearCache::NearCache() = default;
+PhysicsWorld::NearCache::~NearCache() = default;
+PhysicsWorld::NearCache::NearCache(NearCache&&) noexcept = default;
+PhysicsWorld::NearCache& PhysicsWorld::NearCache::operator=(NearCache&&) noexcept = default;
+void PhysicsWorld::NearCache::clear() { data_.reset(); }
+
+namespace {
+
+/// The boxes of a body (a box, or a compound of boxes) added to `boxes`; false, and nothing
+/// added, for any other shape.
+bool boxesOf(const btCollisionObject& o, std::vector<NearBox>& boxes) {
+  const btBroadphaseProxy* p = o.getBroadphaseHandle();
+  const btCollisionShape* shape = o.getCollisionShape();
+  auto box = [&](const btCollisionShape* part, const btTransform& t) {
+    boxes.push_back({LocalBox(t, static_cast<const btBoxShape*>(part)->getHalfExtentsWithMargin()),
+                     p->m_aabbMin, p->m_aabbMax});
+  };
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    box(shape, o.getWorldTransform());
+    return true;
+  }
+  if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+  auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    box(compound->getChildShape(i), o.getWorldTransform() * compound->getChildTransform(i));
+  return true;
+}
+
+}  // namespace
+
 void PhysicsWorld::raycastMany(std::span<const Segment> segments,
                                const std::function<bool(BodyId, bool zone)>& accept,
-                               std::span<float> fractions, size_t group) const {
+                               std::span<float> fractions, size_t group, NearCache* cache) const {
   std::fill(fractions.begin(), fractions.end(), 1.0f);
   const size_t n = segments.size();
   if (n == 0 || fractions.size() < n) return;
@@ -445,24 +529,23 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
   btVector3 fanFrom[kMaxGroups];
   btScalar fanReach2[kMaxGroups];  // squared; below 0 for a group that is no fan
   for (size_t g = 0; g < groups; ++g) {
-    const Vec3 from = segments[g * group].from;
-    Vec3 glo = from, ghi = glo;
-    float reach2 = 0;
+    const btVector3 from = toBt(segments[g * group].from);
+    btVector3 glo = from, ghi = from;
+    btScalar reach2 = 0;
     for (size_t i = g * group; i < std::min(n, (g + 1) * group); ++i) {
-      for (const Vec3& v : {segments[i].from, segments[i].to}) {
-        glo = {std::min(glo.x, v.x), std::min(glo.y, v.y), std::min(glo.z, v.z)};
-        ghi = {std::max(ghi.x, v.x), std::max(ghi.y, v.y), std::max(ghi.z, v.z)};
-      }
-      if (reach2 >= 0 && segments[i].from == from) {
-        const Vec3 d = segments[i].to - from;
-        reach2 = std::max(reach2, d.x * d.x + d.y * d.y + d.z * d.z);
-      } else {
+      const btVector3 a = toBt(segments[i].from), b = toBt(segments[i].to);
+      glo.setMin(a);
+      glo.setMin(b);
+      ghi.setMax(a);
+      ghi.setMax(b);
+      if (reach2 >= 0 && a == from)
+        reach2 = std::max(reach2, (b - a).length2());
+      else
         reach2 = -1;
-      }
     }
-    groupLo[g] = toBt(glo);
-    groupHi[g] = toBt(ghi);
-    fanFrom[g] = toBt(from);
+    groupLo[g] = glo;
+    groupHi[g] = ghi;
+    fanFrom[g] = from;
     fanReach2[g] = reach2;
   }
   btVector3 lo = groupLo[0], hi = groupHi[0];
@@ -470,7 +553,6 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
     lo.setMin(groupLo[g]);
     hi.setMax(groupHi[g]);
   }
-  // Gather once what the box touches and what counts of it.
   struct Gather : btBroadphaseAabbCallback {
     std::vector<const void*>& found;
     explicit Gather(std::vector<const void*>& f) : found(f) {}
@@ -479,118 +561,150 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
       return true;
     }
   };
-  queryFound_.clear();
-  queryKept_.clear();
-  Gather gather(queryFound_);
-  world_->getBroadphase()->aabbTest(lo, hi, gather);
-  for (const void* found : queryFound_) {
-    auto* o = static_cast<const btCollisionObject*>(found);
+  // What a ray query's filter lets through, as the precise ray test checks it.
+  auto queried = [](const btCollisionObject* o) {
     const btBroadphaseProxy* p = o->getBroadphaseHandle();
-    // What a ray query's filter lets through (as the precise ray test checks it).
-    if (!p || !(p->m_collisionFilterGroup & (collision::kSolidBodies | collision::kZone)) ||
-        !(p->m_collisionFilterMask & collision::kQuery))
-      continue;
-    BodyId id = idOf(o);
-    if (accept(id, type(id) == BodyType::Zone)) queryKept_.push_back(o);
-  }
-  if (queryKept_.empty()) return;
-  // Each group's segments meet only the candidates near the group. Boxes (alone or the parts
-  // of a compound) are tested in their own frame, set up once per group; other shapes go
-  // through the precise ray test, once the segment is seen to cross their bounding box.
-  constexpr size_t kMaxNear = 64;
-  struct Box {
-    btTransform t;
-    btVector3 half;
+    return p && (p->m_collisionFilterGroup & (collision::kSolidBodies | collision::kZone)) &&
+           (p->m_collisionFilterMask & collision::kQuery);
   };
-  Box boxes[kMaxNear];
-  const btBroadphaseProxy* others[kMaxNear];
+  auto counts = [&](const btCollisionObject* o) {
+    const BodyId id = idOf(o);
+    return accept(id, type(id) == BodyType::Zone);
+  };
+  RayScratch& rays = *rays_;
+  rays.found.clear();
+  rays.boxes.clear();
+  rays.others.clear();
+  // Bodies gathered now (all of them without a cache, the moving ones with one) go into boxes
+  // and other shapes at once.
+  auto take = [&](const btCollisionObject* o) {
+    if (queried(o) && counts(o) && !boxesOf(*o, rays.boxes)) rays.others.push_back(o);
+  };
+  const NearCache::Data* still = nullptr;
+  if (!cache) {
+    Gather gather(rays.found);
+    world_->getBroadphase()->aabbTest(lo, hi, gather);
+    for (const void* o : rays.found) take(static_cast<const btCollisionObject*>(o));
+  } else {
+    // The still bodies come from the caller's region while it holds the segments and the
+    // layout stands, set up once; moving bodies from the world's own list, every time.
+    if (!cache->data_) cache->data_ = std::make_unique<NearCache::Data>();
+    NearCache::Data& d = *cache->data_;
+    if (d.world != this || d.layout != layout_ || !boxInside(lo, hi, d.lo, d.hi)) {
+      constexpr btScalar kGrow = 1.5f;  // metres of room round the box for the next calls
+      const btVector3 grow(kGrow, kGrow, kGrow);
+      d.world = this;
+      d.layout = layout_;
+      d.lo = lo - grow;
+      d.hi = hi + grow;
+      d.bodies.clear();
+      d.boxes.clear();
+      Gather gather(rays.found);
+      world_->getBroadphase()->aabbTest(d.lo, d.hi, gather);
+      for (const void* found : rays.found) {
+        auto* o = static_cast<const btCollisionObject*>(found);
+        const BodyRecord& r = *slots_[size_t(o->getUserIndex())];
+        if (r.type == BodyType::Dynamic || !queried(o)) continue;
+        const auto first = std::uint32_t(d.boxes.size());
+        const bool boxes = boxesOf(*o, d.boxes);
+        d.bodies.push_back(
+            {o, idOf(o), r.isZone(), boxes, first, std::uint32_t(d.boxes.size()) - first});
+      }
+    }
+    still = &d;
+    rays.counted.assign(d.bodies.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < d.bodies.size(); ++i) {
+      const btBroadphaseProxy* p = d.bodies[i].object->getBroadphaseHandle();
+      if (!boxesApart(p->m_aabbMin, p->m_aabbMax, lo, hi) &&
+          accept(d.bodies[i].id, d.bodies[i].zone)) {
+        any = true;
+        rays.counted[i] = 1;
+      }
+    }
+    if (!any) still = nullptr;
+    for (std::uint32_t slot : movingSlots_) {
+      const BodyRecord& r = *slots_[slot];
+      const btBroadphaseProxy* p = r.enabled ? r.body->getBroadphaseHandle() : nullptr;
+      if (p && !boxesApart(p->m_aabbMin, p->m_aabbMax, lo, hi)) take(r.body.get());
+    }
+  }
+  if (rays.boxes.empty() && rays.others.empty() && !still) return;
+  // Each group's segments meet only the candidates near the group. Boxes (alone or the parts
+  // of a compound) are tested in their own frame; other shapes go through the precise ray
+  // test, once the segment is seen to cross their bounding box.
+  constexpr size_t kMaxFan = 8;  // the most segments a fan may have to be tested in lanes
   PreciseRayCallback cb({0, 0, 0}, {0, 0, 0});  // one for every segment, set afresh for each
   cb.m_collisionFilterGroup = collision::kQuery;
   cb.m_collisionFilterMask = collision::kSolidBodies | collision::kZone;
   for (size_t g = 0; g < groups; ++g) {
-    size_t nBoxes = 0, nOthers = 0;
-    bool overflow = false;  // more than the lists hold: every candidate the precise way
-    for (const void* kept : queryKept_) {
-      auto* o = static_cast<const btCollisionObject*>(kept);
+    const bool fan = fanReach2[g] >= 0;
+    rays.groupBoxes.clear();
+    rays.groupOthers.clear();
+    auto nearBox = [&](const NearBox& b) {
+      if (boxesApart(b.lo, b.hi, groupLo[g], groupHi[g])) return;
+      const LocalBox::Point p = b.box.local(fanFrom[g]);
+      // A box further from the fan's point than the fan reaches is passed.
+      if (fan && b.box.distance2(p) > fanReach2[g] * 1.0001f + 1e-6f) return;
+      rays.groupBoxes.push_back({&b.box, p});
+    };
+    auto nearOther = [&](const btCollisionObject* o) {
       const btBroadphaseProxy* p = o->getBroadphaseHandle();
-      if (boxesApart(p->m_aabbMin, p->m_aabbMax, groupLo[g], groupHi[g])) continue;
-      const btCollisionShape* shape = o->getCollisionShape();
-      auto addBox = [&](const btCollisionShape* part, const btTransform& t) {
-        if (part->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-        const btVector3 half = static_cast<const btBoxShape*>(part)->getHalfExtentsWithMargin();
-        if (fanReach2[g] >= 0) {  // a box further from the fan's point than it reaches: passed
-          const btVector3 p = t.invXform(fanFrom[g]);
-          btVector3 out(std::max(std::abs(p.x()) - half.x(), btScalar(0)),
-                        std::max(std::abs(p.y()) - half.y(), btScalar(0)),
-                        std::max(std::abs(p.z()) - half.z(), btScalar(0)));
-          if (out.length2() > fanReach2[g] * 1.0001f + 1e-6f) return true;
-        }
-        if (nBoxes == kMaxNear) return overflow = true;
-        boxes[nBoxes++] = {t, half};
-        return true;
-      };
-      bool allBoxes = addBox(shape, o->getWorldTransform());
-      if (!allBoxes && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-        auto* compound = static_cast<const btCompoundShape*>(shape);
-        const size_t before = nBoxes;
-        allBoxes = true;
-        for (int i = 0; i < compound->getNumChildShapes() && allBoxes; ++i)
-          allBoxes = addBox(compound->getChildShape(i),
-                            o->getWorldTransform() * compound->getChildTransform(i));
-        if (!allBoxes) nBoxes = before;
-      }
-      if (!allBoxes) {
-        if (nOthers == kMaxNear)
-          overflow = true;
+      if (!boxesApart(p->m_aabbMin, p->m_aabbMax, groupLo[g], groupHi[g]))
+        rays.groupOthers.push_back(p);
+    };
+    for (const NearBox& b : rays.boxes) nearBox(b);
+    for (const btCollisionObject* o : rays.others) nearOther(o);
+    if (still)
+      for (size_t i = 0; i < still->bodies.size(); ++i) {
+        if (!rays.counted[i]) continue;
+        const NearCache::Data::Body& body = still->bodies[i];
+        if (!body.boxes)
+          nearOther(body.object);
         else
-          others[nOthers++] = p;
+          for (std::uint32_t k = body.first; k < body.first + body.count; ++k)
+            nearBox(still->boxes[k]);
       }
+    const size_t first = g * group, end = std::min(n, (g + 1) * group);
+    // A fan's segments meet each box four at a time, from the fan's point in the box's frame.
+    constexpr size_t kLanes = 4;
+    float bestOf[kMaxFan];
+    const bool lanes = fan && end - first <= kMaxFan;
+    if (lanes) {
+      alignas(16) float x[kMaxFan], y[kMaxFan], z[kMaxFan];
+      for (size_t i = first; i < first + kMaxFan; ++i) {
+        const Vec3 run = i < end ? segments[i].to - segments[i].from : Vec3{};
+        x[i - first] = run.x;
+        y[i - first] = run.y;
+        z[i - first] = run.z;
+        bestOf[i - first] = 1;
+      }
+      for (const RayScratch::GroupBox& near : rays.groupBoxes)
+        for (size_t k = 0; k < end - first; k += kLanes)
+          near.box->enteredFour(near.fanPoint, x + k, y + k, z + k, bestOf + k);
     }
-    for (size_t i = g * group; i < std::min(n, (g + 1) * group); ++i) {
+    for (size_t i = first; i < end; ++i) {
       const btVector3 a = toBt(segments[i].from), b = toBt(segments[i].to);
       btScalar best = 1;
-      if (overflow) {
-        cb.m_rayFromWorld = a;
-        cb.m_rayToWorld = b;
-        cb.m_closestHitFraction = 1;
-        cb.m_collisionObject = nullptr;
-        for (const void* kept : queryKept_)
-          cb.testObject(static_cast<const btCollisionObject*>(kept));
-        if (cb.hasHit()) fractions[i] = cb.m_closestHitFraction;
-        continue;
+      if (lanes) {
+        best = bestOf[i - first];
+      } else {
+        const btVector3 run = b - a;
+        for (const RayScratch::GroupBox& near : rays.groupBoxes) {
+          btScalar enter;
+          if (near.box->entered(near.box->local(a), run, enter) && enter < best) best = enter;
+        }
       }
-      // The segment as its middle and half its run, so that most boxes it passes by are told
-      // apart by separating axes, without a division.
-      const btVector3 mid = (a + b) * btScalar(0.5), run = (b - a) * btScalar(0.5);
-      for (size_t k = 0; k < nBoxes; ++k) {
-        const btTransform& t = boxes[k].t;
-        const btVector3& h = boxes[k].half;
-        const btVector3 m = t.invXform(mid);
-        const btMatrix3x3& r = t.getBasis();
-        const btVector3 e(r.tdotx(run), r.tdoty(run), r.tdotz(run));
-        const btVector3 ae = e.absolute();
-        constexpr btScalar kEps = 1e-5f;
-        if (std::abs(m.x()) > h.x() + ae.x() || std::abs(m.y()) > h.y() + ae.y() ||
-            std::abs(m.z()) > h.z() + ae.z() ||
-            std::abs(m.y() * e.z() - m.z() * e.y()) > h.y() * ae.z() + h.z() * ae.y() + kEps ||
-            std::abs(m.z() * e.x() - m.x() * e.z()) > h.x() * ae.z() + h.z() * ae.x() + kEps ||
-            std::abs(m.x() * e.y() - m.y() * e.x()) > h.x() * ae.y() + h.y() * ae.x() + kEps)
-          continue;
-        const SlabSegment local(m - e, m + e);
-        btScalar enter;
-        if (local.crosses(-h, h, enter) && enter < best) best = enter;
-      }
-      if (nOthers) {
+      if (!rays.groupOthers.empty()) {
         const SlabSegment slab(a, b);
         cb.m_rayFromWorld = a;
         cb.m_rayToWorld = b;
         cb.m_closestHitFraction = best;
         cb.m_collisionObject = nullptr;
-        for (size_t k = 0; k < nOthers; ++k) {
+        for (const btBroadphaseProxy* p : rays.groupOthers) {
           btScalar enter;
-          if (slab.crosses(others[k]->m_aabbMin, others[k]->m_aabbMax, enter) &&
-              enter < cb.m_closestHitFraction)
-            cb.testObject(static_cast<const btCollisionObject*>(others[k]->m_clientObject));
+          if (slab.crosses(p->m_aabbMin, p->m_aabbMax, enter) && enter < cb.m_closestHitFraction)
+            cb.testObject(static_cast<const btCollisionObject*>(p->m_clientObject));
         }
         best = std::min(best, cb.m_closestHitFraction);
       }

@@ -116,9 +116,34 @@ class PhysicsWorld {
   /// Segments that come in groups of `group` consecutive ones lying near one another (a fan of
   /// rays from one point) are tested only against the candidates near their group; 0 makes
   /// them all one group.
+  ///
+  /// A caller that casts near the same place again and again (a car's sensors, several times a
+  /// second) passes a `NearCache` of its own: the still bodies (solids and zones that only move
+  /// when placed) near the segments are then gathered once, for a region somewhat larger than
+  /// the segments' box, and taken from there while no body has been added, removed, switched,
+  /// made kinematic or placed since and the segments stay inside it; moving bodies are looked at
+  /// afresh on every call. `accept` is asked about a still body once per gathering, so what it
+  /// says of one must not change while the cache is in use (clear() it when it would). The
+  /// fractions are the same as without the cache.
+  class NearCache {
+   public:
+    NearCache();
+    ~NearCache();
+    NearCache(NearCache&&) noexcept;
+    NearCache& operator=(NearCache&&) noexcept;
+    /// Forgets what was gathered: for a caller whose `accept` now decides otherwise.
+    void clear();
+
+   private:
+    friend class PhysicsWorld;
+    struct Data;
+    std::unique_ptr<Data> data_;
+  };
   void raycastMany(std::span<const Segment> segments,
                    const std::function<bool(BodyId, bool zone)>& accept, std::span<float> fractions,
-                   size_t group = 0) const;
+                   size_t group = 0, NearCache* cache = nullptr) const;
+  /// Changes whenever the still bodies' layout may have changed (see NearCache).
+  std::uint64_t layout() const { return layout_; }
 
   /// For the vehicle layer: the Bullet world and a body's Bullet object (null if invalid).
   btDiscreteDynamicsWorld& bullet() { return *world_; }
@@ -158,6 +183,7 @@ class PhysicsWorld {
   std::uint64_t poseVersion_ = 1;     ///< see BodyRecord::poseSeen; never 0
   std::uint64_t steppedVersion_ = 0;  ///< poseVersion_ as the last step left it
   bool stepping_ = false;             ///< inside Bullet's step poses change with no call of ours
+  std::uint64_t layout_ = 1;
 
   PairSet zonePrev_, zoneNow_, passThrough_;
   PairSet contactPrev_, contactNow_;
@@ -168,7 +194,8 @@ class PhysicsWorld {
   };
   std::vector<ContactInfo> contactInfo_;
   std::vector<PhysicsEvent> events_;
-  mutable std::vector<const void*> queryFound_, queryKept_;  // raycastMany's scratch
+  struct RayScratch;  // raycastMany's lists, kept to spare allocations
+  std::unique_ptr<RayScratch> rays_;
 };
 
 }  // namespace ks

@@ -24,6 +24,10 @@ SensorReadings ParkingSensors::read(const PhysicsWorld& world, const CarModel& c
   const Quat turn = car.rotation();
   const Vec3 right = turn.right(), up = turn.up(), ahead = turn.forward();
   const BodyId own = car.body();
+  if (own != nearOwn_) {  // another car: what counts as its own body has changed
+    near_.clear();
+    nearOwn_ = own;
+  }
   // Rays start a little inside the body, so a thing touching the bumper still reads near 0.
   constexpr float kInset = 0.1f;
   const float halfW = 0.5f * h.width() - kInset, halfL = 0.5f * h.length() - kInset;
@@ -73,7 +77,7 @@ SensorReadings ParkingSensors::read(const PhysicsWorld& world, const CarModel& c
   }
   std::array<float, 4 * kRaysPerCorner> fractions;
   world.raycastMany(std::span(segments.data(), n), accept, std::span(fractions.data(), n),
-                    kRaysPerCorner);
+                    kRaysPerCorner, &near_);
   for (size_t i = 0; i < n; ++i) {
     if (fractions[i] >= 1) continue;
     float& gap = out.gap[size_t(rays[i].corner)];

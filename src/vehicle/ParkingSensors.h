@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "physics/BodyId.h"
+#include "physics/PhysicsWorld.h"
 
 namespace ks {
 
@@ -42,6 +43,12 @@ class ParkingSensors {
   /// Reads the corners of `ends`; the others read `range`.
   SensorReadings read(const PhysicsWorld& world, const CarModel& car, const Obstacle& counts,
                       unsigned ends = kBothEnds) const;
+
+ private:
+  /// The still things near the car, kept from one reading to the next (see PhysicsWorld), and
+  /// the car's body they were gathered for.
+  mutable PhysicsWorld::NearCache near_;
+  mutable BodyId nearOwn_{};
 };
 
 /// The rhythm of the warning beeps: silent beyond `quiet`, beeps ever closer together as the gap

@@ -159,9 +159,7 @@ void Entity::setRotation(const Quat& world) {
                            : world.normalized());
 }
 
-void Entity::turnLocal(const Vec3& axis, float degrees) {
-  setLocalRotation((localRotation_ * Quat::axisAngle(axis, degrees)).normalized());
-}
+void Entity::turnLocal(const Quat& turn) { setLocalRotation((localRotation_ * turn).normalized()); }
 
 Entity& Entity::addChild(std::unique_ptr<Entity> child) {
   child->parent_ = this;

@@ -56,7 +56,9 @@ class Entity {
   void setPosition(const Vec3& world);
   void setRotation(const Quat& world);
   /// Turns the object about one of its own axes by `degrees`.
-  void turnLocal(const Vec3& axis, float degrees);
+  void turnLocal(const Vec3& axis, float degrees) { turnLocal(Quat::axisAngle(axis, degrees)); }
+  /// Turns the object by `turn`, relative to its own axes.
+  void turnLocal(const Quat& turn);
 
   /// Lets one system (physics) hear of this object's changes: its world pose (its own or a
   /// parent's), its live state, its place in the tree, a component switched or the object

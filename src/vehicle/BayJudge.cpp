@@ -33,9 +33,16 @@ BayVerdict judgeBay(const BayShape& bay, const Vec3& position, const Quat& rotat
                     const CarModel& car) {
   BayVerdict out;
   Quat toBay = rotation.normalized().conjugate();
+  // A car with every tyre out of reach of the lines is outside and judged no further: most
+  // steps judge a car nowhere near the bay.
+  const Vec3 centre = toBay.rotate(car.position() - position);
+  const float reach = car.reach() + kReachSlack;
+  if (std::abs(centre.x) > 0.5f * bay.width + reach ||
+      std::abs(centre.z) > 0.5f * bay.length + reach)
+    return out;
+
   Quat carRot = car.rotation();
   const CarHandling& h = car.handling();
-
   float off = std::remainder(yawOf(carRot.forward()) - yawOf(rotation.forward()), 360.0f);
   float offAbs = std::abs(off);
   if (bay.eitherWay) offAbs = std::min(offAbs, 180.0f - offAbs);
@@ -43,14 +50,6 @@ BayVerdict judgeBay(const BayShape& bay, const Vec3& position, const Quat& rotat
   out.aligned = offAbs <= bay.headingTolerance;
   Vec3 v = car.linearVelocity();
   out.stopped = std::hypot(v.x, v.z) * 3.6f < bay.stoppedKmh;
-
-  // A car whose every tyre is out of reach of the lines is outside, and how well it would
-  // stand there means nothing: most steps judge a car nowhere near the bay.
-  const Vec3 centre = toBay.rotate(car.position() - position);
-  const float reach = car.reach() + kReachSlack;
-  if (std::abs(centre.x) > 0.5f * bay.width + reach ||
-      std::abs(centre.z) > 0.5f * bay.length + reach)
-    return out;
 
   // Every tyre, seen from above, is a rectangle: its width across the car, its diameter along.
   out.inside = true;

@@ -17,13 +17,14 @@ struct BayShape {
   float stoppedKmh = 2;         ///< Under this the car counts as stopped.
 };
 
+/// A car with no tyre within reach of the lines is outside, and nothing more is judged: the
+/// other fields keep their defaults.
 struct BayVerdict {
   bool inside = false;   ///< every wheel's tyre within the lines
   bool aligned = false;  ///< heading within the tolerance
   bool stopped = false;
   float headingOff = 0;  ///< degrees from the nearest allowed heading
-  float accuracy = 0;    ///< how centred and straight the car stands, 0..100 (stopAccuracy);
-                         ///< 0 while no tyre is within reach of the lines
+  float accuracy = 0;    ///< how centred and straight the car stands, 0..100 (stopAccuracy)
   /// The car is in the bay the way it should be, whatever its speed.
   bool inLines() const { return inside && aligned; }
   bool parked() const { return inside && aligned && stopped; }

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "physics/BulletConvert.h"
@@ -118,6 +119,7 @@ void CarModel::addWheels() {
     w.m_rollInfluence = s.rollInfluence;
   }
   vehicle_->resetSuspension();
+  measureReach();
 }
 
 bool CarModel::isDriven(int wheel) const {
@@ -167,6 +169,7 @@ void CarModel::place(const Vec3& position, const Quat& rotation) {
     vehicle_->setBrake(0, i);
   }
   vehicle_->resetSuspension();
+  measureReach();
 }
 
 float CarModel::forwardTopKmh() const {
@@ -235,6 +238,7 @@ void CarModel::physicsStep(float dt) {
   raycaster_->restart();
   vehicle_->updateVehicle(dt);
   castStep_ = world_.stepCount();  // counted once the step is over
+  measureReach();
   for (int i = 0; i < kWheels; ++i)
     spin_[i] = std::fmod(spin_[i] + v / s.wheelRadius * dt, 6.2831853f);
 }
@@ -248,13 +252,25 @@ WheelPose CarModel::wheelLocalPose(int index) const {
   p.position = fromBt(c) + Vec3{0, handling_.centerOfMassHeight, 0};
   p.front = index < 2;
   p.grounded = w.m_raycastInfo.m_isInContact;
-  float steer = p.front ? steerDeg_ : 0.0f;
-  p.rotation =
-      Quat::axisAngle({0, 1, 0}, steer) * Quat::axisAngle({1, 0, 0}, spin_[index] * kRadToDeg);
+  // The wheels are drawn every step; their turns change only with the steering and the roll.
+  static const Quat kStraight = Quat::axisAngle({0, 1, 0}, 0.0f);
+  auto same = [](float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  };
+  if (p.front && !same(steerDeg_, steerSeen_)) {
+    steerSeen_ = steerDeg_;
+    steerTurn_ = Quat::axisAngle({0, 1, 0}, steerDeg_);
+  }
+  WheelTurn& roll = roll_[static_cast<std::size_t>(index)];
+  if (!same(spin_[index], roll.spin)) {
+    roll.spin = spin_[index];
+    roll.turn = Quat::axisAngle({1, 0, 0}, spin_[index] * kRadToDeg);
+  }
+  p.rotation = (p.front ? steerTurn_ : kStraight) * roll.turn;
   return p;
 }
 
-float CarModel::reach() const {
+void CarModel::measureReach() {
   float most = 0;
   for (int i = 0; i < kWheels; ++i) {
     const btWheelInfo& w = vehicle_->getWheelInfo(i);
@@ -265,7 +281,7 @@ float CarModel::reach() const {
     const float z = std::abs(c.z) + handling_.wheelRadius;
     most = std::max(most, x * x + c.y * c.y + z * z);
   }
-  return std::sqrt(most);
+  reach_ = std::sqrt(most);
 }
 
 std::array<Vec3, CarModel::kWheels> CarModel::wheelPositions() const {

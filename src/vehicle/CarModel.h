@@ -96,7 +96,7 @@ class CarModel {
   WheelPose wheelLocalPose(int index) const;
   /// How far the farthest tyre reaches from the car's origin: its centre, half its width to
   /// the side and its radius fore and aft (a tyre's outline seen from above).
-  float reach() const;
+  float reach() const { return reach_; }
 
   /// Level ground under the whole car: all four wheels stood on one level face of one solid
   /// body in the last step, the car has not been moved since, and its origin lies over their
@@ -115,6 +115,8 @@ class CarModel {
   class StepAction;
   class WheelRays;
   void addWheels();
+  /// reach() for the wheels' suspension as it stands (it changes in a step or a reset only).
+  void measureReach();
   bool isDriven(int wheel) const;
 
   PhysicsWorld& world_;
@@ -132,7 +134,16 @@ class CarModel {
   float limitKmh_ = 0;
   float reverseLimitKmh_ = 0;
   std::array<float, kWheels> spin_{};
+  // The wheels' turns for the steering and roll they were last worked out for.
+  struct WheelTurn {
+    float spin = 0;
+    Quat turn{};
+  };
+  mutable float steerSeen_ = 0;
+  mutable Quat steerTurn_{};
+  mutable std::array<WheelTurn, kWheels> roll_{};
   std::uint64_t castStep_ = ~std::uint64_t(0);  ///< the world step whose wheel rays are held
+  float reach_ = 0;
 };
 
 }  // namespace ks

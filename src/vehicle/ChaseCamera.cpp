@@ -40,11 +40,15 @@ const CameraPose& ChaseCamera::update(const Vec3& targetPosition, const Quat& ta
     return pose_;
   }
   if (dt > 0) {
+    // Frames of one length ease by the same fractions: worked out when the length changes.
+    if (dt != ease_.dt || turnRate != ease_.turnRate || followRate != ease_.followRate)
+      ease_ = {dt, turnRate, followRate, 1 - std::exp(-turnRate * dt),
+               1 - std::exp(-followRate * dt)};
     float turn = std::remainder(wantedYaw(targetRotation, reversing) - yawDeg_, 360.0f);
     float excess = turn - std::clamp(turn, -deadBand, deadBand);
-    yawDeg_ += excess * (1 - std::exp(-turnRate * dt));
+    yawDeg_ += excess * ease_.turn;
     Vec3 want = desiredPosition(targetPosition);
-    pose_.position += (want - pose_.position) * (1 - std::exp(-followRate * dt));
+    pose_.position += (want - pose_.position) * ease_.follow;
   }
   aim(targetPosition);
   return pose_;

@@ -44,6 +44,11 @@ class ChaseCamera {
   CameraPose pose_;
   float yawDeg_ = 0;
   bool placed_ = false;
+  struct Ease {
+    float dt = -1, turnRate = 0, followRate = 0;
+    float turn = 0, follow = 0;  ///< the fractions of the way eased in a frame of dt
+  };
+  Ease ease_;
 };
 
 }  // namespace ks

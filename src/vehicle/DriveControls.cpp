@@ -67,7 +67,11 @@ void DriveControls::onFrame() {
     if (!wheel.held())
       if (CarController* car = playerCar(runtime()))
         angle = std::clamp(car->input().steer, -1.0f, 1.0f) * wheel.maxAngleDeg;
-    w->setLocalRotation(Quat::axisAngle({0, 0, 1}, -angle));
+    if (angle != wheelAngle_) {  // held still, the wheel keeps its turn
+      wheelAngle_ = angle;
+      wheelTurn_ = Quat::axisAngle({0, 0, 1}, -angle);
+    }
+    w->setLocalRotation(wheelTurn_);
   }
 }
 

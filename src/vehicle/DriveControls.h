@@ -45,6 +45,8 @@ class DriveControls : public Script {
  private:
   OnScreenControls controls_;
   bool shownAll_ = true;  // the on-screen set as last shown or hidden
+  float wheelAngle_ = 0;  // the steering wheel's angle as last turned to, and that turn
+  Quat wheelTurn_ = Quat::axisAngle({0, 0, 1}, -0.0f);
 };
 
 }  // namespace ks

@@ -12,7 +12,18 @@ template <class Derived>
 class Spinner : public Script {
  public:
   void onStart() override { runtime().setTimeScale(1); }
-  void onFrame() override { entity().turnLocal({0, 1, 0}, Derived::speed); }
+  void onFrame() override {
+    // The step's turn is worked out again only when the class's step is changed.
+    if (Derived::speed != speedSeen_) {
+      speedSeen_ = Derived::speed;
+      step_ = Quat::axisAngle({0, 1, 0}, Derived::speed);
+    }
+    entity().turnLocal(step_);
+  }
+
+ private:
+  float speedSeen_ = 0;
+  Quat step_ = Quat::axisAngle({0, 1, 0}, 0.0f);
 };
 
 }  // namespace ks

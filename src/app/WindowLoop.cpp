@@ -238,8 +238,8 @@ int runWindowLoop(Runtime& rt, const CommandLine& cl, WindowSession& s) {
     }
     if (cl.frames && frames >= *cl.frames) break;
     if (cl.seconds && rt.clock().realTime + 1e-9 >= *cl.seconds) break;
-    // The first frame only waited for what it drew; the 3D side is made once it is shown.
-    if (frames == 1) s.renderer().prepareScene(nullptr);
+    // The first frame only waited for what it drew; the rest is made once it is shown.
+    if (frames == 1) s.renderer().afterFirstFrame();
   }
   return 0;
 }

@@ -94,6 +94,11 @@ bool Renderer::prepareScene(std::string* error) {
   return true;
 }
 
+void Renderer::afterFirstFrame() {
+  prepareScene(nullptr);
+  if (ui_) ui_->atlas().grow();
+}
+
 void Renderer::clearOnly(const Color& c, int w, int h) {
   stats_.beginFrame();
   glViewport(0, 0, w, h);

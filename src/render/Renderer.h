@@ -31,6 +31,9 @@ class Renderer {
   /// scene with cameras does not wait. On failure says why (and keeps saying it): frames are
   /// then drawn without their cameras and warnings() names it.
   bool prepareScene(std::string* error);
+  /// Makes what a first frame was drawn without, once it is shown: the 3D side
+  /// (prepareScene()) and the text atlas at its full size.
+  void afterFirstFrame();
   /// The library whose model parts draw lists may name; set before drawing them.
   void setModels(const ModelLibrary* models);
   /// Draws a whole frame into the back buffer of a window of w x h pixels.

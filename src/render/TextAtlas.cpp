@@ -30,7 +30,7 @@ bool TextAtlas::init(std::string* error) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     // Left as the driver makes it: each image brings the zero border its filtering reads.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -48,6 +48,15 @@ void TextAtlas::clear() {
   cache_.clear();
   packer_.reset();
   full_ = false;
+}
+
+void TextAtlas::grow() {
+  if (size_ >= kSize || !texture_) return;
+  size_ = kSize;
+  packer_ = ShelfPacker(kSize, kSize);
+  clear();
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
 }
 
 TTF_Font* TextAtlas::font(int sizePx, bool bold) {
@@ -106,6 +115,8 @@ const TextImage* TextAtlas::find(const std::string& text, int sizePx, bool bold,
   int x = 0, y = 0;
   if (!packer_.insert(w + 1, h + 1, x, y)) {
     SDL_FreeSurface(s);
+    // The images handed out so far go with a smaller atlas: the caller lays its texts out again.
+    grow();
     full_ = true;
     return nullptr;
   }

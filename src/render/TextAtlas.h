@@ -27,7 +27,10 @@ struct FontFiles {
 
 class TextAtlas {
  public:
+  /// Its size once grown; it starts at kStartSize (the first frame's few texts), as a software
+  /// driver fills a new texture with zeros, 4 MB at the full size.
   static constexpr int kSize = 2048;
+  static constexpr int kStartSize = 1024;
 
   explicit TextAtlas(FontFiles fonts = {});
   ~TextAtlas();
@@ -45,6 +48,11 @@ class TextAtlas {
   /// Pixels from one line's top to the next's.
   float lineSkip(int sizePx, bool bold);
   void clear();
+  /// Makes the texture kSize across, emptied, if it is smaller (a window does it once its
+  /// first frame is shown; a text that does not fit the smaller one does it too).
+  void grow();
+  /// Its width and height in texels.
+  int size() const { return size_; }
   bool full() const { return full_; }
   void bind(GLenum unit) const;
   size_t cachedCount() const { return cache_.size(); }
@@ -56,7 +64,8 @@ class TextAtlas {
 
   FontFiles files_;
   GLuint texture_ = 0;
-  ShelfPacker packer_{kSize, kSize};
+  int size_ = kStartSize;
+  ShelfPacker packer_{kStartSize, kStartSize};
   std::unordered_map<std::string, TextImage> cache_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   bool full_ = false;

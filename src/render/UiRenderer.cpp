@@ -94,9 +94,9 @@ void UiRenderer::appendTextImage(std::vector<UiVertex>& out, const UiText& t, co
     Rect s = where;
     s.x += std::round(t.shadowOffset.x);
     s.y += std::round(t.shadowOffset.y);
-    appendTextQuad(out, s, img.x, img.y, img.w, img.h, TextAtlas::kSize, t.shadow);
+    appendTextQuad(out, s, img.x, img.y, img.w, img.h, atlas_.size(), t.shadow);
   }
-  appendTextQuad(out, where, img.x, img.y, img.w, img.h, TextAtlas::kSize, t.color);
+  appendTextQuad(out, where, img.x, img.y, img.w, img.h, atlas_.size(), t.color);
 }
 
 bool UiRenderer::appendRevealedText(std::vector<UiVertex>& out, const UiText& t, int size,

@@ -319,6 +319,7 @@ TEST_F(WindowRenderTest, FirstFramesProgramDrawsWhatTheSpecialisedOnesDraw) {
   const std::vector<uint8_t> first = draw();
   EXPECT_FALSE(fresh.uiSpecialised()) << "the first frame builds one program";
   EXPECT_GT(at(first, 60, 50).b, 200) << "the opaque quad is drawn";
+  fresh.afterFirstFrame();  // as a window does: the text atlas grows, and is laid out again
   int frames = 1;
   std::vector<uint8_t> later;
   while (!fresh.uiSpecialised() && frames < 20) {
@@ -329,6 +330,30 @@ TEST_F(WindowRenderTest, FirstFramesProgramDrawsWhatTheSpecialisedOnesDraw) {
   EXPECT_TRUE(fresh.uiSpecialised());
   EXPECT_LE(frames, 7) << "one specialised program a frame";
   EXPECT_EQ(differing(draw(), first), 0u) << "drawn with the specialised programs alone";
+}
+
+TEST_F(WindowRenderTest, TextsBeyondTheStartingAtlasGrowItAndAllShow) {
+  // Thirty texts of about 800 x 75 texels: more than the starting atlas holds (one a row).
+  DrawList d;
+  for (int i = 0; i < 30; ++i) {
+    UiText t;
+    t.text = "Line " + std::to_string(i) + " WWWWWWWW";
+    t.rect = {0, static_cast<float>(i % 8) * 45, static_cast<float>(kW), 45};
+    t.size = 64;
+    t.align = HAlign::Left;
+    t.color = {1, 1, 1, 1};
+    d.ui.push_back(t);
+  }
+  Renderer fresh;
+  std::string error;
+  ASSERT_TRUE(fresh.init(&error)) << error;
+  fresh.draw(d, kW, kH);
+  auto px = fresh.readPixels(kW, kH);
+  window_->swapBuffers();
+  EXPECT_EQ(fresh.stats().cachedTexts, 30u) << "every text laid out in the grown atlas";
+  int lit = 0;
+  for (int x = 0; x < kW; ++x) lit += at(px, x, 20).r > 128;
+  EXPECT_GT(lit, 50) << "the texts are drawn";
 }
 
 TEST_F(WindowRenderTest, SecondCameraDrawsIntoItsViewport) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <vector>
 
 #include "engine/Ref.h"
 
@@ -39,6 +40,8 @@ class Component {
   bool liveNotified = false;
   /// Where the runtime lists it among the components of its class (kept by the runtime).
   std::size_t classSlot = 0;
+  /// That list itself, so that letting go of it needs no look-up by class (kept by the runtime).
+  std::vector<Component*>* classList = nullptr;
 };
 
 template <class T>

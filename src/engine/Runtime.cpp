@@ -303,6 +303,7 @@ bool Runtime::isSceneRoot(const Entity& e) const {
 void Runtime::rememberComponent(Component& c) {
   auto& list = byClass_[std::type_index(typeid(c))].all;
   c.classSlot = list.size();
+  c.classList = &list;  // a list stays where it is once made
   list.push_back(&c);
   ++liveChanges_;
   if (auto* s = dynamic_cast<Script*>(&c)) {
@@ -313,9 +314,9 @@ void Runtime::rememberComponent(Component& c) {
 }
 
 void Runtime::forgetComponent(Component& c) {
-  auto& list = byClass_[std::type_index(typeid(c))].all;
-  // Found by its slot, so releasing a scene is linear in its components.
-  if (c.classSlot < list.size() && list[c.classSlot] == &c) list[c.classSlot] = nullptr;
+  // Found by its list and slot, so releasing a scene is linear in its components.
+  if (std::vector<Component*>* list = c.classList)
+    if (c.classSlot < list->size() && (*list)[c.classSlot] == &c) (*list)[c.classSlot] = nullptr;
   componentsDirty_ = true;
   ++liveChanges_;
   if (auto* s = dynamic_cast<Script*>(&c)) {

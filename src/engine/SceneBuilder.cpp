@@ -568,8 +568,12 @@ const Json* SceneBuilder::overlayPrefab(const Json& j, const Origin& o, const Js
   for (auto& c : chain)
     if (c.get_ref<const std::string&>() == pfile) return nullptr;
   if (chain.size() >= size_t(kMaxDepth)) return nullptr;
-  const Origin po{pfile, o.file + " at '" + path + "'"};
-  const Json& p = prefabSource(pfile, name, o, po, path);
+  // A prefab met before is at hand; only the first instance of one names it in errors.
+  auto known = prefabs_.find(pfile);
+  const Json& p =
+      known != prefabs_.end()
+          ? *known->second
+          : prefabSource(pfile, name, o, Origin{pfile, o.file + " at '" + path + "'"}, path);
   if (p.contains("prefab")) return nullptr;
   // The instance's changes, checked in the order expandPrefab checks them.
   for (auto& [k, v] : j.items()) {
@@ -818,8 +822,13 @@ void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, L
         else
           changes.insert(at, &ch);
       }
+  Origin changed;
+  const Origin* entered = nullptr;  // what the context was last told (`changed` varies)
   auto load = [&](const std::string& k, const Json& v, const Origin& o) {
-    ctx.enter(&e, o.file, o.includedBy);
+    if (&o != entered || &o == &changed) {
+      ctx.enter(&e, o.file, o.includedBy);
+      entered = &o;
+    }
     if (k == "enabled") {
       if (!v.is_boolean()) fail(o, e.path(), typeName + ".enabled", "expected true or false");
       ref.setEnabled(v.get<bool>());
@@ -834,7 +843,6 @@ void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, L
     f->load(ref, v, ctx);
   };
   auto sets = c.find(kSetKey);
-  Origin changed;
   std::size_t next = 0;  // the next of `changes`, in field order among the component's own
   for (auto& [k, v] : c.items()) {
     for (; next < changes.size() && changes[next]->field < k; ++next)

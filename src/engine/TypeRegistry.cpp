@@ -9,7 +9,19 @@ static auto* findByName(const V& v, const std::string& n) {
   return static_cast<decltype(&v[0])>(nullptr);
 }
 
-const FieldInfo* ComponentType::field(const std::string& n) const { return findByName(fields, n); }
+const FieldInfo* ComponentType::field(const std::string& n) const {
+  // A scene asks for every field of every component it loads; most types have a few fields,
+  // a script may have dozens.
+  constexpr std::size_t kIndexFrom = 8;
+  if (fields.size() < kIndexFrom) return findByName(fields, n);
+  if (indexedFields_ != fields.size()) {  // fields are only ever added, at registration
+    fieldIndex_.clear();
+    for (std::size_t i = 0; i < fields.size(); ++i) fieldIndex_.emplace(fields[i].name, i);
+    indexedFields_ = fields.size();
+  }
+  auto it = fieldIndex_.find(n);
+  return it == fieldIndex_.end() ? nullptr : &fields[it->second];
+}
 const OperationInfo* ComponentType::operation(const std::string& n) const {
   return findByName(operations, n);
 }
@@ -18,8 +30,8 @@ const SequenceInfo* ComponentType::sequence(const std::string& n) const {
 }
 
 const ComponentType* TypeRegistry::find(const std::string& name) const {
-  auto it = types_.find(name);
-  return it == types_.end() ? nullptr : it->second.get();
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 const GlobalInfo* TypeRegistry::global(const std::string& qualified) const {

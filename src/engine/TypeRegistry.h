@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -65,9 +66,14 @@ struct ComponentType {
   std::vector<OperationInfo> operations;
   std::vector<SequenceInfo> sequences;
 
+  /// The field named `n`, or nullptr (found through an index once the type has many).
   const FieldInfo* field(const std::string& n) const;
   const OperationInfo* operation(const std::string& n) const;
   const SequenceInfo* sequence(const std::string& n) const;
+
+ private:
+  mutable std::unordered_map<std::string, std::size_t> fieldIndex_;  ///< made on first use
+  mutable std::size_t indexedFields_ = 0;                            ///< fields it covers
 };
 
 class TypeRegistry {
@@ -85,6 +91,7 @@ class TypeRegistry {
 
  private:
   std::map<std::string, std::unique_ptr<ComponentType>> types_;
+  std::unordered_map<std::string, const ComponentType*> byName_;  // find's index of types_
   std::map<std::string, GlobalInfo> globals_;
 };
 
@@ -102,6 +109,7 @@ ComponentType& TypeRegistry::add(const std::string& name, bool script) {
     t->ownStepCall = !std::is_same_v<decltype(&T::onPhysicsStep), Hook>;
   auto& ref = *t;
   types_[name] = std::move(t);
+  byName_[name] = &ref;
   return ref;
 }
 

@@ -529,23 +529,25 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
   btVector3 fanFrom[kMaxGroups];
   btScalar fanReach2[kMaxGroups];  // squared; below 0 for a group that is no fan
   for (size_t g = 0; g < groups; ++g) {
-    const btVector3 from = toBt(segments[g * group].from);
-    btVector3 glo = from, ghi = from;
-    btScalar reach2 = 0;
+    const Vec3 from = segments[g * group].from;
+    Vec3 glo = from, ghi = from;
+    float reach2 = 0;
     for (size_t i = g * group; i < std::min(n, (g + 1) * group); ++i) {
-      const btVector3 a = toBt(segments[i].from), b = toBt(segments[i].to);
-      glo.setMin(a);
-      glo.setMin(b);
-      ghi.setMax(a);
-      ghi.setMax(b);
-      if (reach2 >= 0 && a == from)
-        reach2 = std::max(reach2, (b - a).length2());
-      else
+      const Vec3 &a = segments[i].from, &b = segments[i].to;
+      glo = {std::min(glo.x, std::min(a.x, b.x)), std::min(glo.y, std::min(a.y, b.y)),
+             std::min(glo.z, std::min(a.z, b.z))};
+      ghi = {std::max(ghi.x, std::max(a.x, b.x)), std::max(ghi.y, std::max(a.y, b.y)),
+             std::max(ghi.z, std::max(a.z, b.z))};
+      if (reach2 >= 0 && a == from) {
+        const Vec3 d = b - a;
+        reach2 = std::max(reach2, d.x * d.x + d.y * d.y + d.z * d.z);
+      } else {
         reach2 = -1;
+      }
     }
-    groupLo[g] = glo;
-    groupHi[g] = ghi;
-    fanFrom[g] = from;
+    groupLo[g] = toBt(glo);
+    groupHi[g] = toBt(ghi);
+    fanFrom[g] = toBt(from);
     fanReach2[g] = reach2;
   }
   btVector3 lo = groupLo[0], hi = groupHi[0];

@@ -268,9 +268,10 @@ void PhysicsSystem::physicsStep(Runtime& rt, double dt) {
     m.pose = e->position();
     m.rotation = e->rotation();
   }
-  // Copy: a call may add or remove bodies (the list itself stays valid, but be safe).
-  std::vector<PhysicsEvent> copy(events);
-  dispatch(rt, copy);
+  // Copy: a call may add or remove bodies (the list itself stays valid, but be safe). The copy
+  // keeps its room from step to step.
+  dispatching_.assign(events.begin(), events.end());
+  dispatch(rt, dispatching_);
 }
 
 void PhysicsSystem::dispatch(Runtime& rt, const std::vector<PhysicsEvent>& events) {

@@ -96,9 +96,10 @@ class PhysicsSystem : public RuntimeSystem {
   std::shared_ptr<PhysicsWorld> world_;
   std::vector<Mirror> mirrors_;  // owner value of a body = index + 1
   AddressTable byEntity_;        // the mirror standing for an object (its solid body before a zone)
-  std::vector<std::uint32_t> moving_;   // indices of dynamic mirrors, in mirror order
-  std::vector<std::uint32_t> changed_;  // watch keys taken from the runtime this step
-  std::vector<std::uint32_t> visits_;   // indices of the mirrors synced this step
+  std::vector<std::uint32_t> moving_;      // indices of dynamic mirrors, in mirror order
+  std::vector<std::uint32_t> changed_;     // watch keys taken from the runtime this step
+  std::vector<std::uint32_t> visits_;      // indices of the mirrors synced this step
+  std::vector<PhysicsEvent> dispatching_;  // the step's events, as the calls go out
   std::vector<std::pair<int, std::function<void(Runtime&, double)>>> beforeStep_;
   int lastHook_ = 0;
   std::vector<std::function<bool(const Entity&)>> builders_;

@@ -1,6 +1,7 @@
 #include "vehicle/CarController.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/Entity.h"
 #include "engine/Runtime.h"
@@ -12,7 +13,8 @@ namespace ks {
 
 namespace {
 const char* const kWheelNames[CarModel::kWheels] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-}
+constexpr std::string_view kEngineClip = "engine";  // compared by length first, every step
+}  // namespace
 
 CarController::CarController() = default;
 
@@ -98,7 +100,7 @@ void CarController::onPhysicsStep() {
   model_->setSpeedLimits(speedLimitKmh, reverseLimitKmh);
   writeWheels();
   for (AudioSource* a : sounds_) {
-    if (a->clip != "engine") continue;
+    if (a->clip != kEngineClip) continue;
     float throttle = std::max(model_->input().throttle, model_->input().brake);
     a->rev = std::clamp(0.75f * model_->engineRevs() + 0.25f * throttle, 0.0f, 1.0f);
   }

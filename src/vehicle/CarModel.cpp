@@ -261,12 +261,11 @@ WheelPose CarModel::wheelLocalPose(int index) const {
     steerSeen_ = steerDeg_;
     steerTurn_ = Quat::axisAngle({0, 1, 0}, steerDeg_);
   }
-  WheelTurn& roll = roll_[static_cast<std::size_t>(index)];
-  if (!same(spin_[index], roll.spin)) {
-    roll.spin = spin_[index];
-    roll.turn = Quat::axisAngle({1, 0, 0}, spin_[index] * kRadToDeg);
+  if (!same(spin_[index], roll_.spin)) {  // the wheels roll alike: one turn serves all four
+    roll_.spin = spin_[index];
+    roll_.turn = Quat::axisAngle({1, 0, 0}, spin_[index] * kRadToDeg);
   }
-  p.rotation = (p.front ? steerTurn_ : kStraight) * roll.turn;
+  p.rotation = (p.front ? steerTurn_ : kStraight) * roll_.turn;
   return p;
 }
 

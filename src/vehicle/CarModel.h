@@ -141,7 +141,7 @@ class CarModel {
   };
   mutable float steerSeen_ = 0;
   mutable Quat steerTurn_{};
-  mutable std::array<WheelTurn, kWheels> roll_{};
+  mutable WheelTurn roll_{};
   std::uint64_t castStep_ = ~std::uint64_t(0);  ///< the world step whose wheel rays are held
   float reach_ = 0;
 };

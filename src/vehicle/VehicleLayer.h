@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,9 +11,19 @@
 
 namespace ks {
 
+class CarController;
 class Entity;
+class FollowCamera;
 class Runtime;
 class TypeRegistry;
+
+/// playerCar's last answer and what it stood on.
+struct PlayerCarAnswer {
+  std::uint64_t liveChanges = ~std::uint64_t(0);
+  const FollowCamera* camera = nullptr;   ///< the follow camera looked at, if any
+  const CarController* target = nullptr;  ///< that camera's target then
+  CarController* car = nullptr;
+};
 
 /// Registers the car package's components: CarController, CarLights, DriveControls,
 /// DriveReadout, FollowCamera, BayCamera, Route and ParkingBay.
@@ -47,6 +58,8 @@ class VehicleLayer {
   bool reducedMotion() const { return reducedMotion_; }
   /// Puts the player's car at rest at the pose of `target`; returns an error or "".
   std::string teleport(Entity& target);
+  /// Kept by playerCar().
+  PlayerCarAnswer playerCarAnswer;
 
  private:
   void beforeStep(Runtime& rt, double dt);

@@ -3,7 +3,8 @@
 // with an OpenGL 3.3 core context presenting one cleared frame (bare_window), the two run in
 // turn, pair by pair, in this run. Needs a display: run it under Xvfb, e.g.
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_startup
-// The figures are medians of wall time; the ratio is the median of the pairs' ratios.
+// The figures are medians of wall time; the ratio is the median of the pairs' ratios, with
+// the lowest and highest pair.
 // BM_WindowedStartToFirstFrame runs both with the driver's shader cache as the machine has it
 // (warmed by the runs before the counted ones: a start after the first); ..._DriverCacheOff
 // runs both with it switched off (MESA_SHADER_CACHE_DISABLE), so that every shader the first
@@ -97,10 +98,12 @@ void startToFirstFrame(benchmark::State& state, bool driverCache) {
   state.counters["game_ms"] = median(games) * 1e3;
   state.counters["bare_ms"] = median(bares) * 1e3;
   state.counters["game_over_bare"] = median(ratios);
+  const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
   std::printf(
       "start to first frame (driver's shader cache %s): kerbside %.1f ms, bare window %.1f ms: "
-      "x%.2f (target 1.5)\n",
-      driverCache ? "as it is" : "off", median(games) * 1e3, median(bares) * 1e3, median(ratios));
+      "x%.2f (target 1.5; %zu pairs x%.2f-x%.2f)\n",
+      driverCache ? "as it is" : "off", median(games) * 1e3, median(bares) * 1e3, median(ratios),
+      ratios.size(), ratios.empty() ? 0.0 : *lowest, ratios.empty() ? 0.0 : *highest);
 }
 
 void BM_WindowedStartToFirstFrame(benchmark::State& state) { startToFirstFrame(state, true); }

@@ -39,6 +39,24 @@ struct NearBox {
   btVector3 lo, hi;
 };
 
+/// What a NearCache holds: the still bodies near a region of the world that a ray query's
+/// filter lets through, each with its boxes set up for the segment tests (or none, for another
+/// shape). Whether the caller counts one is asked on every call.
+struct PhysicsWorld::NearCache::Data {
+  struct Body {
+    const btCollisionObject* object;
+    BodyId id;
+    bool zone;
+    bool boxes;  // made of boxes: boxes[first, first + count)
+    std::uint32_t first, count;
+  };
+  const PhysicsWorld* world = nullptr;
+  std::uint64_t layout = 0;
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+  std::vector<Body> bodies;
+  std::vector<NearBox> boxes;
+};
+
 struct PhysicsWorld::RayScratch {
   struct GroupBox {
     const LocalBox* box;
@@ -50,6 +68,7 @@ struct PhysicsWorld::RayScratch {
   std::vector<GroupBox> groupBoxes;
   std::vector<const btBroadphaseProxy*> groupOthers;
   std::vector<char> counted;  // per body of a NearCache: counted by this call's caller
+  NearCache::Data near;       // what a call without a cache of its own gathers
 };
 
 PhysicsWorld::PhysicsWorld()
@@ -463,24 +482,6 @@ bool boxesApart(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2
 
 }  // namespace
 
-/// What a NearCache holds: the still bodies near a region of the world that a ray query's
-/// filter lets through, each with its boxes set up for the segment tests (or none, for another
-/// shape). Whether the caller counts one is asked on every call.
-struct PhysicsWorld::NearCache::Data {
-  struct Body {
-    const btCollisionObject* object;
-    BodyId id;
-    bool zone;
-    bool boxes;  // made of boxes: boxes[first, first + count)
-    std::uint32_t first, count;
-  };
-  const PhysicsWorld* world = nullptr;
-  std::uint64_t layout = 0;
-  btVector3 lo{0, 0, 0}, hi{0, 0, 0};
-  std::vector<Body> bodies;
-  std::vector<NearBox> boxes;
-};
-
 PhysicsWorld::NearCache::NearCache() = default;
 PhysicsWorld::NearCache::~NearCache() = default;
 PhysicsWorld::NearCache::NearCache(NearCache&&) noexcept = default;
@@ -569,67 +570,54 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
     return p && (p->m_collisionFilterGroup & (collision::kSolidBodies | collision::kZone)) &&
            (p->m_collisionFilterMask & collision::kQuery);
   };
-  auto counts = [&](const btCollisionObject* o) {
-    const BodyId id = idOf(o);
-    return accept(id, type(id) == BodyType::Zone);
-  };
   RayScratch& rays = *rays_;
-  rays.found.clear();
   rays.boxes.clear();
   rays.others.clear();
-  // Bodies gathered now (all of them without a cache, the moving ones with one) go into boxes
-  // and other shapes at once.
-  auto take = [&](const btCollisionObject* o) {
-    if (queried(o) && counts(o) && !boxesOf(*o, rays.boxes)) rays.others.push_back(o);
-  };
-  const NearCache::Data* still = nullptr;
-  if (!cache) {
+  // The still bodies come from the caller's region while it holds the segments and the layout
+  // stands, set up once (without a cache of the caller's, gathered for these segments alone);
+  // moving bodies from the world's own list, every time.
+  if (cache && !cache->data_) cache->data_ = std::make_unique<NearCache::Data>();
+  NearCache::Data& d = cache ? *cache->data_ : rays.near;
+  if (!cache || d.world != this || d.layout != layout_ || !boxInside(lo, hi, d.lo, d.hi)) {
+    const btScalar kGrow = cache ? 1.5f : 0;  // metres of room round the box for later calls
+    const btVector3 grow(kGrow, kGrow, kGrow);
+    d.world = this;
+    d.layout = layout_;
+    d.lo = lo - grow;
+    d.hi = hi + grow;
+    d.bodies.clear();
+    d.boxes.clear();
+    rays.found.clear();
     Gather gather(rays.found);
-    world_->getBroadphase()->aabbTest(lo, hi, gather);
-    for (const void* o : rays.found) take(static_cast<const btCollisionObject*>(o));
-  } else {
-    // The still bodies come from the caller's region while it holds the segments and the
-    // layout stands, set up once; moving bodies from the world's own list, every time.
-    if (!cache->data_) cache->data_ = std::make_unique<NearCache::Data>();
-    NearCache::Data& d = *cache->data_;
-    if (d.world != this || d.layout != layout_ || !boxInside(lo, hi, d.lo, d.hi)) {
-      constexpr btScalar kGrow = 1.5f;  // metres of room round the box for the next calls
-      const btVector3 grow(kGrow, kGrow, kGrow);
-      d.world = this;
-      d.layout = layout_;
-      d.lo = lo - grow;
-      d.hi = hi + grow;
-      d.bodies.clear();
-      d.boxes.clear();
-      Gather gather(rays.found);
-      world_->getBroadphase()->aabbTest(d.lo, d.hi, gather);
-      for (const void* found : rays.found) {
-        auto* o = static_cast<const btCollisionObject*>(found);
-        const BodyRecord& r = *slots_[size_t(o->getUserIndex())];
-        if (r.type == BodyType::Dynamic || !queried(o)) continue;
-        const auto first = std::uint32_t(d.boxes.size());
-        const bool boxes = boxesOf(*o, d.boxes);
-        d.bodies.push_back(
-            {o, idOf(o), r.isZone(), boxes, first, std::uint32_t(d.boxes.size()) - first});
-      }
+    world_->getBroadphase()->aabbTest(d.lo, d.hi, gather);
+    for (const void* found : rays.found) {
+      auto* o = static_cast<const btCollisionObject*>(found);
+      const BodyRecord& r = *slots_[size_t(o->getUserIndex())];
+      if (r.type == BodyType::Dynamic || !queried(o)) continue;
+      const auto first = std::uint32_t(d.boxes.size());
+      const bool boxes = boxesOf(*o, d.boxes);
+      d.bodies.push_back(
+          {o, idOf(o), r.isZone(), boxes, first, std::uint32_t(d.boxes.size()) - first});
     }
-    still = &d;
-    rays.counted.assign(d.bodies.size(), false);
-    bool any = false;
-    for (size_t i = 0; i < d.bodies.size(); ++i) {
-      const btBroadphaseProxy* p = d.bodies[i].object->getBroadphaseHandle();
-      if (!boxesApart(p->m_aabbMin, p->m_aabbMax, lo, hi) &&
-          accept(d.bodies[i].id, d.bodies[i].zone)) {
-        any = true;
-        rays.counted[i] = 1;
-      }
+  }
+  const NearCache::Data* still = &d;
+  rays.counted.assign(d.bodies.size(), false);
+  bool any = false;
+  for (size_t i = 0; i < d.bodies.size(); ++i) {
+    const btBroadphaseProxy* p = d.bodies[i].object->getBroadphaseHandle();
+    if (!boxesApart(p->m_aabbMin, p->m_aabbMax, lo, hi) &&
+        accept(d.bodies[i].id, d.bodies[i].zone)) {
+      any = true;
+      rays.counted[i] = 1;
     }
-    if (!any) still = nullptr;
-    for (std::uint32_t slot : movingSlots_) {
-      const BodyRecord& r = *slots_[slot];
-      const btBroadphaseProxy* p = r.enabled ? r.body->getBroadphaseHandle() : nullptr;
-      if (p && !boxesApart(p->m_aabbMin, p->m_aabbMax, lo, hi)) take(r.body.get());
-    }
+  }
+  if (!any) still = nullptr;
+  for (std::uint32_t slot : movingSlots_) {
+    const BodyRecord& r = *slots_[slot];
+    const btBroadphaseProxy* p = r.enabled ? r.body->getBroadphaseHandle() : nullptr;
+    if (p && !boxesApart(p->m_aabbMin, p->m_aabbMax, lo, hi) && queried(r.body.get()) &&
+        accept(handle(slot), false) && !boxesOf(*r.body, rays.boxes))
+      rays.others.push_back(r.body.get());
   }
   if (rays.boxes.empty() && rays.others.empty() && !still) return;
   // Each group's segments meet only the candidates near the group. Boxes (alone or the parts
@@ -645,9 +633,13 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
     rays.groupOthers.clear();
     auto nearBox = [&](const NearBox& b) {
       if (boxesApart(b.lo, b.hi, groupLo[g], groupHi[g])) return;
-      const LocalBox::Point p = b.box.local(fanFrom[g]);
+      if (!fan) {
+        rays.groupBoxes.push_back({&b.box, LocalBox::Point{}});
+        return;
+      }
       // A box further from the fan's point than the fan reaches is passed.
-      if (fan && b.box.distance2(p) > fanReach2[g] * 1.0001f + 1e-6f) return;
+      const LocalBox::Point p = b.box.local(fanFrom[g]);
+      if (b.box.distance2(p) > fanReach2[g] * 1.0001f + 1e-6f) return;
       rays.groupBoxes.push_back({&b.box, p});
     };
     auto nearOther = [&](const btCollisionObject* o) {

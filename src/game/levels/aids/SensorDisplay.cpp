@@ -143,24 +143,14 @@ void SensorDisplay::readDue(CarController& car, double dt) {
   if (rearAge_ + kReadEvery > rearEvery) due |= kRearEnd;
   PhysicsSystem& physics = *physics_;
   const Entity& own = car.entity();
-  // Whether a body is an obstacle depends only on what it is (its tag, whether it is part of the
-  // car), so the answer is kept per body until bodies come, go or move, or the car changes.
-  if (physics.world().layout() != obstaclesLayout_ || &own != obstaclesCar_) {
-    obstacles_.clear();
-    obstaclesLayout_ = physics.world().layout();
-    obstaclesCar_ = &own;
-  }
   const SensorReadings r = sensors_.read(
       physics.world(), *car.model(),
       [&](BodyId b, bool zone) {
-        for (const auto& [id, counts] : obstacles_)
-          if (id == b) return counts;
         Entity* e = physics.entityOf(b);
+        if (!e) return !zone;
+        if (isUnder(*e, own)) return false;
         // Zones count only as the skins that fail a level; checkpoints, coins and bays do not.
-        const bool counts =
-            !e ? !zone : !isUnder(*e, own) && (!zone || e->tag() == "Failed" || e->tag() == "fail");
-        obstacles_.push_back({b, counts});
-        return counts;
+        return !zone || e->tag() == "Failed" || e->tag() == "fail";
       },
       due);
   last_.range = r.range;

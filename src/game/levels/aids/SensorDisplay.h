@@ -3,9 +3,6 @@
 // per corner, coloured and filled by the gap, the nearest gap in figures at front and rear, and
 // beeps that come faster as the gap closes and run together into one tone at the last bit.
 #include <array>
-#include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
@@ -62,11 +59,6 @@ class SensorDisplay : public Script {
   bool toneOn_ = false;
   SensorReadings last_;
   double frontAge_ = 1e9, rearAge_ = 1e9;  // game seconds since each end was read
-  // What the sensors were told counts as an obstacle, per body, while the world's layout and
-  // the car stay as they were.
-  std::vector<std::pair<BodyId, bool>> obstacles_;
-  std::uint64_t obstaclesLayout_ = 0;
-  const Entity* obstaclesCar_ = nullptr;
   // The car and physics, looked up again every kReadEvery (a car can be swapped mid-level).
   Ref<CarController> car_;
   PhysicsSystem* physics_ = nullptr;

@@ -65,12 +65,12 @@ const Runtime::PrefabMaker* Runtime::prefabMaker(const std::string& name) const 
   return nullptr;
 }
 
-const Json* Runtime::madePrefab(const std::string& name) {
+Runtime::MadePrefab* Runtime::madePrefab(const std::string& name) {
   const PrefabMaker* make = prefabMaker(name);
   if (!make) return nullptr;
   if (auto it = madePrefabs_.find(name); it != madePrefabs_.end()) return &it->second;
   Json made = (*make)(name);
-  return &madePrefabs_.emplace(name, std::move(made)).first->second;
+  return &madePrefabs_.emplace(name, MadePrefab{std::move(made)}).first->second;
 }
 
 std::unique_ptr<Scene> Runtime::buildScene(int index) {

@@ -151,10 +151,16 @@ class Runtime {
   void setPrefabMaker(const std::string& folder, PrefabMaker make);
   /// The maker of a prefab name, or nullptr when the name is a file.
   const PrefabMaker* prefabMaker(const std::string& name) const;
+  /// A prefab as its maker made it. `checked` once a scene build has found it sound: the
+  /// checks depend on the prefab alone, and it stays as it was made.
+  struct MadePrefab {
+    Json object;
+    bool checked = false;
+  };
   /// The prefab `name` as its maker makes it: made on first use and kept (a maker makes the
   /// same prefab every time) until a maker is set again. nullptr when the name is a file;
   /// throws what the maker throws, and keeps nothing then.
-  const Json* madePrefab(const std::string& name);
+  MadePrefab* madePrefab(const std::string& name);
 
   // Objects.
   /// First object active in the scene with this name / tag, or nullptr.
@@ -324,8 +330,8 @@ class Runtime {
   std::mt19937 rng_;
   BuildList build_;
   std::vector<std::pair<std::string, PrefabMaker>> prefabMakers_;
-  std::unordered_map<std::string, Json> madePrefabs_;  // by name, as their makers made them
-  std::vector<std::uint32_t> watchedChanges_;          // outlives the objects, which report into it
+  std::unordered_map<std::string, MadePrefab> madePrefabs_;  // by name
+  std::vector<std::uint32_t> watchedChanges_;  // outlives the objects, which report into it
 
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<Entity>> kept_;  // objects that survive scene loads

@@ -623,7 +623,8 @@ const Json& SceneBuilder::prefabSource(const std::string& pfile, const std::stri
   // Read (or made), parsed and checked once per build, however many instances use it.
   if (auto it = prefabs_.find(pfile); it != prefabs_.end()) return *it->second;
   // Some prefabs are made by code (a vehicle from its description and model), not read.
-  const Json* p = rt_.madePrefab(name);
+  Runtime::MadePrefab* made = rt_.madePrefab(name);
+  const Json* p = made ? &made->object : nullptr;
   if (!p) {
     std::string text;
     if (!readWhole(assetDir_ + "/" + pfile, text, po, path))
@@ -633,11 +634,14 @@ const Json& SceneBuilder::prefabSource(const std::string& pfile, const std::stri
     p = &files_.emplace(pfile, std::move(read)).first->second;
     if (!p->is_object()) fail(po, path, "", "a prefab file holds one object");
     if (reserved || noShortcuts_) checkRaw(*p, po, path);
-  } else {
+    if (!p->contains("prefab")) checkShape(*p, po, path, 0);
+  } else if (!made->checked || noShortcuts_) {
+    // A made prefab stays as it was made: found sound once, it is sound in every build.
     if (!p->is_object()) fail(po, path, "", "a prefab file holds one object");
     checkRaw(*p, po, path);
+    if (!p->contains("prefab")) checkShape(*p, po, path, 0);
+    made->checked = true;
   }
-  if (!p->contains("prefab")) checkShape(*p, po, path, 0);
   return *prefabs_.emplace(pfile, p).first->second;
 }
 

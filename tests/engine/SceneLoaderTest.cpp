@@ -192,6 +192,35 @@ TEST_F(EngineTest, TextNestedTooDeeplyIsRefusedNamingItsFile) {
   }
 }
 
+// A prefab made by code is checked once and trusted after; one that fails is refused in every
+// build, and a maker set again has its prefabs checked again.
+TEST_F(EngineTest, MadePrefabsAreCheckedUntilFoundSoundAndAgainOnceRemade) {
+  start({{"Uses", R"({"objects": [{"name": "M", "prefab": "made/thing"}]})"}});
+  const Json good = {{"name", "Thing"}, {"components", {{{"type", "Text"}, {"text", "ok"}}}}};
+  const Json reserved = {{"name", "Thing"}, {"$file", "elsewhere.json"}};
+  const Json noType = {{"name", "Thing"}, {"components", {{{"text", "no type"}}}}};
+  auto outcome = [&] {
+    SceneBuilder builder(*rt, dir.string());
+    try {
+      const Text* t = builder.buildFile("scenes/Uses.json")->roots.at(0)->get<Text>();
+      return t ? t->text : "built without its text";
+    } catch (const LoadError& e) {
+      return std::string("error: ") + e.what();
+    }
+  };
+  for (const Json* bad : {&reserved, &noType}) {
+    rt->setPrefabMaker("made/", [&](const std::string&) { return *bad; });
+    const std::string first = outcome();
+    EXPECT_EQ(first.rfind("error: made/thing.json: object '/M'", 0), 0u) << first;
+    EXPECT_EQ(outcome(), first);
+    rt->setPrefabMaker("made/", [&](const std::string&) { return good; });
+    EXPECT_EQ(outcome(), "ok");
+    EXPECT_EQ(outcome(), "ok");
+    rt->setPrefabMaker("made/", [&](const std::string&) { return *bad; });
+    EXPECT_EQ(outcome(), first);
+  }
+}
+
 TEST_F(EngineTest, PrefabsAreIncludedWithOverridesAndRelativeReferences) {
   write("prefabs/widget.json", R"({"name": "Widget", "tag": "W", "children": [
       {"name": "Label", "components": [{"type": "Text", "text": "default"}]},

@@ -358,10 +358,10 @@ void Runtime::unlistCalls(Script& s) {
 }
 
 void Runtime::runCalls(CallList& list, void (Script::*call)()) {
-  for (list.next = 0; list.next < list.scripts.size();) {
-    Script* sc = list.scripts[list.next++];
-    if (sc->started && sc->live()) (sc->*call)();
-  }
+  // A listed script is started and live: it is listed once it starts while live and taken off
+  // the moment it stops being live or goes, so the pass asks nothing of it (asking would read
+  // its object as well, for every script, every frame).
+  for (list.next = 0; list.next < list.scripts.size();) (list.scripts[list.next++]->*call)();
 }
 
 size_t Runtime::newServiceSlot() {

@@ -29,7 +29,8 @@ DriveControls* DriveControls::current(Runtime& rt) {
 void DriveControls::readButtons(float dt) {
   auto feed = [this](ControlRole role, const Ref<Button>& b) {
     OnScreenButton& m = controls_.buttonFor(role);
-    if (b && b->live() && b->held)
+    // Held first: a button not held (every step of a keyboard drive) needs its object unread.
+    if (b && b->held && b->live())
       m.pointerDown();
     else
       m.pointerUp();

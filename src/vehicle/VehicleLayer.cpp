@@ -81,9 +81,13 @@ void VehicleLayer::beforeStep(Runtime& rt, double dt) {
   CarController* car = playerCar(rt);
   // Bays judge the car as it stands after the last step, so a zone opened now is entered in
   // this very step.
-  rt.forEachComponent<ParkingBay>([car](ParkingBay& bay) {
-    if (bay.live()) bay.judge(car);
-  });
+  // Only the live bays (a level's scene holds every level's bays), kept by the runtime while
+  // nothing live changes; copied, as a verdict may show or hide things. A bay hidden by an
+  // earlier one's verdict is passed over, as a walk of every bay would.
+  const std::vector<Component*>& live = rt.liveComponentsOf<ParkingBay>();
+  bays_.assign(live.begin(), live.end());
+  for (Component* c : bays_)
+    if (c->live()) static_cast<ParkingBay*>(c)->judge(car);
   if (!car) return;
   DriveInput other = held_.value_or(DriveInput{});
   if (autopilotActive_) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vehicle/Autopilot.h"
 #include "vehicle/DriveInput.h"
@@ -12,6 +13,7 @@
 namespace ks {
 
 class CarController;
+class Component;
 class Entity;
 class FollowCamera;
 class Runtime;
@@ -73,6 +75,7 @@ class VehicleLayer {
   Autopilot autopilot_;
   bool autopilotActive_ = false;
   bool reducedMotion_ = false;
+  std::vector<Component*> bays_;  ///< the live bays judged in this step
 };
 
 /// The description of car `number` (1..4; the bus is 5): the vehicle layer's, or read from the

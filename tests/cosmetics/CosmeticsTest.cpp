@@ -143,6 +143,29 @@ TEST_F(CosmeticsTest, BrakeLightsStayOutWhenNotDrivingForwardOrTheCarIsOutOfRang
   EXPECT_TRUE(at("/L1").activeSelf());
 }
 
+// At a standstill the lights are put out every frame; the ones already out are left alone,
+// but not once something has shown one again or the list names other objects.
+TEST_F(CosmeticsTest, BrakeLightsPutOutAgainWhateverShowedThemWhileTheCarStands) {
+  enter(kBrakeScene);
+  auto& lights = *at("/Lights").get<BLights>();
+  frames(30);  // settled, at rest, the lights out
+  ASSERT_FALSE(at("/L1").activeSelf());
+  at("/L1").setActive(true);
+  at("/L2").setActive(true);
+  frames(1);
+  EXPECT_FALSE(at("/L1").activeSelf());
+  EXPECT_FALSE(at("/L2").activeSelf());
+
+  // Another object named in the list: it is put out on the next frame as well.
+  Entity& l3 = *rt->scene()->roots.emplace_back(std::make_unique<Entity>(*rt, "L3"));
+  l3.initActiveFlags(true);
+  frames(1);
+  ASSERT_TRUE(l3.activeSelf());
+  lights.B_Light[1] = l3.ref();
+  frames(1);
+  EXPECT_FALSE(l3.activeSelf());
+}
+
 TEST_F(CosmeticsTest, ScrollingTexturesFollowGameTimeAndStandStillAtTimeScaleZero) {
   enter(R"({"objects": [
     {"name": "Water", "components": [{"type": "MeshRenderer", "texture": "stripes"},

@@ -1,6 +1,7 @@
 #pragma once
 // Brake lights of the chosen car: lit by the brake pedal while driving forward, put out once
 // the brake is released and the car has nearly stopped.
+#include <cstdint>
 #include <vector>
 
 #include "engine/ClassBuilder.h"
@@ -32,6 +33,14 @@ class BLights : public Script {
   CarController* chosenCar() const;
   void setLights(bool on, float brightness);
   std::vector<PartCache<LensFlare>> flares_;  ///< one per entry of B_Light
+  /// What the lights were last set to, and when.
+  struct Applied {
+    bool valid = false, on = false;
+    float brightness = 0;
+    std::uint64_t liveChanges = 0;
+    std::vector<const Entity*> lights;  ///< B_Light's objects then
+  };
+  Applied applied_;
 };
 
 }  // namespace ks

@@ -54,7 +54,13 @@ int runApp(int argc, char** argv) {
     std::fprintf(stderr, "kerbside: %s\n", error.c_str());
     return 2;
   }
-  return session.run(error);
+  const int code = session.run(error);
+#ifndef KERBSIDE_SANITIZE
+  // Quitting a game the player watched should be as quick as it looks. The sanitizer build
+  // takes everything down and frees it, so that its leak check at exit sees the whole game.
+  if (session.windowed()) session.leaveNow(code);
+#endif
+  return code;
 }
 
 }  // namespace ks

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -51,15 +52,36 @@ bool GameSession::open(const CommandLine& cl, std::string& error) {
 
 /// The sound device being opened on the set-up thread while the game already runs: the game
 /// starts on a silent stand-in and takes the device over at the first frame after it opened.
+/// Nothing of the sound (its clips nor the device) is made before the first frame is shown: on
+/// a busy machine every thread's work comes out of the first frame's share of the processors.
 struct GameSession::SoundOpening : RuntimeSystem {
   std::thread thread;
   std::mutex lock;
+  std::condition_variable woken;
+  enum class Go { Wait, Open, Quit };
+  Go go = Go::Wait;                      ///< under lock: what the thread is to do after set-up
   std::unique_ptr<AudioBackend> opened;  ///< set once by the thread, taken by the game
   std::vector<std::string> lines;        ///< what opening it said, for the game's log
   AudioSystem* audio = nullptr;          ///< the game's sound, on the stand-in until then
+  long framesBegun = 0;
+
+  /// Tells the thread what to do once set up: open the device, or end (a game that quits).
+  void release(Go what) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (go == Go::Wait) go = what;
+    woken.notify_all();
+  }
+  /// On the thread: waits to be told; true to open the device.
+  bool waitToOpen() {
+    std::unique_lock<std::mutex> hold(lock);
+    woken.wait(hold, [&] { return go != Go::Wait; });
+    return go == Go::Open;
+  }
 
   void frameBegins(Runtime& rt) override {
     if (!audio) return;
+    // The second frame begins once the first is on the screen.
+    if (++framesBegun == 2) release(Go::Open);
     std::unique_ptr<AudioBackend> device;
     std::vector<std::string> said;
     {
@@ -79,33 +101,45 @@ GameSession::GameSession() = default;
 GameSession::~GameSession() {
   if (!sound_) return;
   // The device may still be opening: SDL must not be taken down under it.
+  sound_->release(SoundOpening::Go::Quit);
   if (sound_->thread.joinable()) sound_->thread.join();
   if (rt_) rt_->removeSystem(sound_.get());
+}
+
+void GameSession::leaveNow(int code) {
+  // A sound device still opening is not waited for: it is the system's to close.
+  if (sound_) {
+    sound_->release(SoundOpening::Go::Quit);
+    if (rt_) rt_->removeSystem(sound_.get());
+  }
+  layers_.reset();
+  rt_.reset();
+  dataLock_.reset();
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 bool GameSession::openWindowed(const std::string& dir, std::string& error) {
   // Most of a start-up is the window, its GL context and the renderer, and most of that is
   // waiting on the display server and the driver. The runtime and its layers are made on a
-  // second thread meanwhile. The sound device is opened there too, once the video subsystem
-  // is up (SDL's subsystems must not start at the same moment), and nothing waits for it: the
-  // game runs on a silent stand-in until it is there (a failed open can take a tenth of a
-  // second to give up).
+  // second thread meanwhile. The sound is made there too, after the first frame is shown
+  // (SDL's subsystems must not start at the same moment, and nothing of it shows), and nothing
+  // waits for it: the game runs on a silent stand-in until it is there (a failed open can take
+  // a tenth of a second to give up).
   window_ = std::make_shared<WindowSession>();
-  render::TextureArray::prepare();
+  // A scene named on the command line may well draw 3D in its first frame; the game's own
+  // first screens do not, and their textures are made once the first frame is shown.
+  if (!cl_.scene.empty()) render::TextureArray::prepare();
   auto sound = std::make_unique<SoundOpening>();
   SoundOpening* opening = sound.get();
-  std::promise<void> videoUp;
-  std::shared_future<void> videoReady = videoUp.get_future().share();
   std::promise<bool> setUpDone;
   std::future<bool> ready = setUpDone.get_future();
   std::string setUpError;
-  opening->thread = std::thread(
-      [this, dir, opening, videoReady, &setUpError, done = std::move(setUpDone)]() mutable {
+  opening->thread =
+      std::thread([this, dir, opening, &setUpError, done = std::move(setUpDone)]() mutable {
         const bool ok = setUp(dir, false, setUpError);
-        if (ok) ClipLibrary::standard();  // the clips are made while the window opens
         done.set_value(ok);
-        videoReady.wait();
-        if (ok) {
+        if (ok && opening->waitToOpen()) {
           std::vector<std::string> lines;
           auto device = makeAudio(false, [&](std::string_view line) { lines.emplace_back(line); });
           std::lock_guard<std::mutex> hold(opening->lock);
@@ -115,9 +149,7 @@ bool GameSession::openWindowed(const std::string& dir, std::string& error) {
         SDL_TLSCleanup();  // SDL frees what it keeps per thread only for threads it made itself
       });
   sound_ = std::move(sound);
-  bool windowOk = window_->openWindow(cl_, windowError_);
-  videoUp.set_value();
-  if (windowOk) window_->startDrawing(windowError_);
+  if (window_->openWindow(cl_, windowError_)) window_->startDrawing(windowError_);
   if (!ready.get()) {
     sound_->thread.join();
     window_.reset();

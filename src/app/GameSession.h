@@ -21,6 +21,15 @@ class GameSession {
   /// Runs what the command line asked for; returns the exit status.
   int run(std::string& error);
   Runtime& runtime() { return *rt_; }
+  /// Whether run() played in a window of its own (not a scenario's nor the bot's).
+  bool windowed() const { return window_ != nullptr; }
+  /// Ends the process with `code` once a game is over, doing only what the player's data
+  /// needs: the scene released and the store closed (each value already reached the disk
+  /// when it was written; a refused one is tried a last time), then the directory let go.
+  /// The rest (the window, the GL context and the driver's threads, the sound device, the
+  /// memory, the libraries' finalisers) is left to the system, which takes all of it down with
+  /// the process anyway.
+  [[noreturn]] void leaveNow(int code);
 
  private:
   /// The store, the runtime and its layers; the sound device only `withSound` (without, a

@@ -18,8 +18,14 @@ namespace ks {
 
 bool WindowSession::open(const CommandLine& cl, render::ModelLibrary* models, std::string& error) {
   if (!openWindow(cl, error) || !startDrawing(error)) return false;
+  window_.startControllers();
   setModels(models);
   return true;
+}
+
+void WindowSession::afterFirstFrame() {
+  renderer_.afterFirstFrame();
+  window_.startControllers();
 }
 
 bool WindowSession::openWindow(const CommandLine& cl, std::string& error) {
@@ -239,7 +245,7 @@ int runWindowLoop(Runtime& rt, const CommandLine& cl, WindowSession& s) {
     if (cl.frames && frames >= *cl.frames) break;
     if (cl.seconds && rt.clock().realTime + 1e-9 >= *cl.seconds) break;
     // The first frame only waited for what it drew; the rest is made once it is shown.
-    if (frames == 1) s.renderer().afterFirstFrame();
+    if (frames == 1) s.afterFirstFrame();
   }
   return 0;
 }

@@ -34,6 +34,9 @@ class WindowSession {
   void draw(Runtime& rt);
   /// Shows the frame drawn.
   void present() { window_.swapBuffers(); }
+  /// Once the first frame is shown: what it was drawn without (the renderer's 3D side and
+  /// textures) and the game controllers.
+  void afterFirstFrame();
   /// Writes the frame drawn last (before present) as a PNG; returns an error or "".
   std::string saveFrame(const std::string& file);
   /// Draws the current state again and writes it; returns an error or "".

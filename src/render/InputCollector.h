@@ -28,6 +28,8 @@ class InputCollector {
   void handle(const SDL_Event& e);
   /// Opens a controller already plugged in at start (SDL also reports these as added events).
   void openFirstController();
+  /// Lets go of the controller in use (before the controller subsystem goes down).
+  void closeController();
 
   const InputState& state() const { return state_; }
   InputState& state() { return state_; }
@@ -38,7 +40,6 @@ class InputCollector {
 
  private:
   void openController(int deviceIndex);
-  void closeController();
   void setPadButton(uint8_t sdlButton, bool down);
   void setAxisHeld(PadAxisDirection d, bool held);
 

@@ -68,7 +68,6 @@ bool Renderer::init(std::string* error) {
   ui_ = std::make_unique<UiRenderer>();
   textures_ = std::make_unique<TextureArray>();
   if (!ui_->init(error)) return false;
-  textures_->create();
   ready_ = true;
   return true;
 }
@@ -95,8 +94,15 @@ bool Renderer::prepareScene(std::string* error) {
 }
 
 void Renderer::afterFirstFrame() {
+  if (textures_ && !textures_->complete()) TextureArray::prepare();
   prepareScene(nullptr);
   if (ui_) ui_->atlas().grow();
+}
+
+void Renderer::bindTextures(uint32_t layers) {
+  if (!textures_->created() && !layers) return;
+  textures_->ensure(layers);
+  textures_->bind(GL_TEXTURE0);
 }
 
 void Renderer::clearOnly(const Color& c, int w, int h) {
@@ -114,13 +120,14 @@ void Renderer::draw(const DrawList& list, int windowW, int windowH) {
   // Nothing drawn before an opaque quad over the whole window shows: not the 3D scene (its
   // cameras are left out) and not the UI before it.
   if (size_t first = UiRenderer::lastCovering(list.ui, windowW, windowH); first < list.ui.size()) {
+    bindTextures(UiRenderer::texturesSampled(list.ui, first));
     ui_->draw(list.ui, windowW, windowH, stats_, first);
     return;
   }
   // Without cameras nothing 3D is drawn (or made: the 3D side is made when a frame first has
   // cameras, unless prepareScene() came first).
   if (list.cameras.empty() || !prepareScene(nullptr)) {
-    textures_->bind(GL_TEXTURE0);
+    bindTextures(UiRenderer::texturesSampled(list.ui));
     ui_->draw(list.ui, windowW, windowH, stats_);
     return;
   }
@@ -140,7 +147,7 @@ void Renderer::draw(const DrawList& list, int windowW, int windowH) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
   }
-  textures_->bind(GL_TEXTURE0);
+  bindTextures(TextureArray::kAllLayers);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);

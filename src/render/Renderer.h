@@ -23,8 +23,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Makes what a frame of UI alone needs (its shaders, the text atlas, the textures); on
-  /// failure says why. The 3D side comes with prepareScene().
+  /// Makes what a frame of UI alone needs (its shaders and the text atlas); on failure says
+  /// why. The 3D side comes with prepareScene(); each texture with the first frame that
+  /// samples it.
   bool init(std::string* error);
   /// Compiles the 3D shaders and makes the meshes, once; draw() calls it for the first frame
   /// with cameras, and a window calls it after its first frame is shown so that the first
@@ -32,7 +33,8 @@ class Renderer {
   /// then drawn without their cameras and warnings() names it.
   bool prepareScene(std::string* error);
   /// Makes what a first frame was drawn without, once it is shown: the 3D side
-  /// (prepareScene()) and the text atlas at its full size.
+  /// (prepareScene()), the text atlas at its full size, and the pixels of the textures it did
+  /// not sample (on another thread, ready for the first frame that does).
   void afterFirstFrame();
   /// The library whose model parts draw lists may name; set before drawing them.
   void setModels(const ModelLibrary* models);
@@ -61,6 +63,9 @@ class Renderer {
   /// refuses it (the scene is then drawn straight into the window).
   bool sceneTarget(int w, int h);
   void dropSceneTarget();
+  /// Binds the textures to unit 0 with the `layers` (TextureArray::Layers) uploaded; nothing
+  /// when there are none yet and none are asked for.
+  void bindTextures(uint32_t layers);
 
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<SkyRenderer> sky_;

@@ -6,6 +6,7 @@
 
 #include "render/Shaders.h"
 #include "render/TextReveal.h"
+#include "render/TextureArray.h"
 
 namespace ks::render {
 
@@ -176,6 +177,14 @@ size_t UiRenderer::lastCovering(const std::vector<UiItem>& items, int windowW, i
       return i;
   }
   return items.size();
+}
+
+uint32_t UiRenderer::texturesSampled(const std::vector<UiItem>& items, size_t first) {
+  uint32_t layers = 0;
+  for (size_t i = first; i < items.size(); ++i)
+    if (items[i].kind == UiKind::Quad && items[i].quad.texture != TextureKind::None)
+      layers |= TextureArray::layer(items[i].quad.texture);
+  return layers;
 }
 
 void UiRenderer::draw(const std::vector<UiItem>& items, int windowW, int windowH,

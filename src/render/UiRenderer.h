@@ -28,6 +28,9 @@ class UiRenderer {
   /// The last item that hides everything drawn before it (an opaque, square-cornered, solid
   /// quad over the whole window), or items.size() when there is none.
   static size_t lastCovering(const std::vector<UiItem>& items, int windowW, int windowH);
+  /// The texture array's layers the quads from item `first` on are filled from (a bit per
+  /// TextureKind, as TextureArray counts them; 0 for none).
+  static uint32_t texturesSampled(const std::vector<UiItem>& items, size_t first = 0);
   /// Additive sprites over the whole window (lens flares).
   void drawAdditive(const std::vector<UiQuad>& sprites, int windowW, int windowH,
                     RenderStats& stats);

@@ -13,7 +13,7 @@ bool Window::open(const WindowOptions& o, std::string* error) {
     return false;
   };
   if (window_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("SDL video: ") + SDL_GetError();
     return false;
   }
@@ -40,9 +40,16 @@ bool Window::open(const WindowOptions& o, std::string* error) {
   SDL_GL_MakeCurrent(window_, context_);
   setVsync(o.vsync);
   SDL_DisableScreenSaver();  // a driving game is watched, not typed at
-  input_.openFirstController();
   refreshSize();
   return true;
+}
+
+void Window::startControllers() {
+  if (controllers_ || !window_) return;
+  // A machine without any still pays for the look (a few milliseconds); a failure leaves the
+  // game on its keys and pointer.
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (controllers_) input_.openFirstController();
 }
 
 void Window::close() {
@@ -50,7 +57,12 @@ void Window::close() {
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
-  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  if (controllers_) {
+    input_.closeController();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  controllers_ = false;
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   ownsVideo_ = false;
 }
 

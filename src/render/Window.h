@@ -19,6 +19,9 @@ class Window {
   /// Creates the window and makes its GL context current; on failure says why in `error`.
   bool open(const WindowOptions& options, std::string* error);
   void close();
+  /// Starts listening to game controllers and takes the first one plugged in; a window does
+  /// not wait for them at its start (its owner calls this once the first frame is shown).
+  void startControllers();
   bool isOpen() const { return window_ != nullptr; }
 
   /// Polls every pending event into the input state of this frame.
@@ -51,6 +54,7 @@ class Window {
   InputCollector input_;
   int width_ = 0, height_ = 0;
   bool ownsVideo_ = false;
+  bool controllers_ = false;
 };
 
 }  // namespace ks::render

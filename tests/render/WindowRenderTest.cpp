@@ -332,6 +332,46 @@ TEST_F(WindowRenderTest, FirstFramesProgramDrawsWhatTheSpecialisedOnesDraw) {
   EXPECT_EQ(differing(draw(), first), 0u) << "drawn with the specialised programs alone";
 }
 
+TEST_F(WindowRenderTest, TexturesMadeLayerByLayerDrawWhatAllMadeAtOnceDraw) {
+  // A fresh renderer makes only the layers a frame samples: the stripes first, then the rest
+  // as later frames ask for them, made on the spot or on the thread started after the first
+  // frame. Each must draw what the suite's renderer, with every layer made at once for a 3D
+  // scene, draws. Big and small quads, so that the small mip levels are sampled too.
+  frame(baseScene());
+  auto quad = [](TextureKind kind, Rect r) {
+    UiQuad q;
+    q.rect = r;
+    q.color = {1, 1, 1, 1};
+    q.texture = kind;
+    return q;
+  };
+  DrawList stripes;
+  stripes.ui.push_back(quad(TextureKind::Stripes, {0, 0, 300, 300}));
+  stripes.ui.push_back(quad(TextureKind::Stripes, {320, 0, 20, 20}));
+  DrawList all = stripes;
+  for (TextureKind k : {TextureKind::Checker, TextureKind::Brick, TextureKind::Windows})
+    all.ui.push_back(quad(k, {static_cast<float>(320 + 80 * (static_cast<int>(k) % 4)),
+                              40.0f + 10 * static_cast<int>(k), 70, 70}));
+  all.ui.push_back(quad(TextureKind::Glow, {320, 300, 9, 9}));
+  const std::vector<uint8_t> wantStripes = frame(stripes), wantAll = frame(all);
+
+  for (bool preparedAfterFirst : {false, true}) {
+    SCOPED_TRACE(preparedAfterFirst ? "the rest made on the thread" : "the rest made on the spot");
+    Renderer fresh;
+    std::string error;
+    ASSERT_TRUE(fresh.init(&error)) << error;
+    auto draw = [&](const DrawList& d) {
+      fresh.draw(d, kW, kH);
+      auto px = fresh.readPixels(kW, kH);
+      window_->swapBuffers();
+      return px;
+    };
+    EXPECT_EQ(differing(draw(stripes), wantStripes), 0u);
+    if (preparedAfterFirst) fresh.afterFirstFrame();
+    EXPECT_EQ(differing(draw(all), wantAll), 0u);
+  }
+}
+
 TEST_F(WindowRenderTest, TextsBeyondTheStartingAtlasGrowItAndAllShow) {
   // Thirty texts of about 800 x 75 texels: more than the starting atlas holds (one a row).
   DrawList d;

@@ -161,6 +161,27 @@ TEST_F(WindowProgramTest, ScreenshotOfFrameNExits) {
   EXPECT_GT(distinctColours(img), 10u) << "not blank";
 }
 
+TEST_F(WindowProgramTest, QuittingClosesTheStoreAndKeepsTheExitStatus) {
+  // A windowed game leaves without taking the window and the driver down, but its store is
+  // closed as ever: the database's write-ahead log is folded in and removed only then.
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const fs::path shot = dir_ / "no such folder" / "shot.png";
+  const Case cases[] = {{"--frames 3", 0},
+                        {"--seconds 0.5", 0},
+                        {"--frames 2 --screenshot '" + shot.string() + "'", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string out;
+    EXPECT_EQ(run(c.args, out), c.status) << out;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "progress.db")) << out;
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "progress.db-wal")) << "the store was not closed";
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "progress.db-shm")) << "the store was not closed";
+  }
+}
+
 TEST_F(WindowProgramTest, ClickIsRefusedHeadless) {
   std::ofstream(dir_ / "headless.scn") << "click 10 10\n";
   std::string out;

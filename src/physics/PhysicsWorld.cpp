@@ -63,12 +63,12 @@ struct PhysicsWorld::RayScratch {
     LocalBox::Point fanPoint;
   };
   std::vector<const void*> found;
-  std::vector<NearBox> boxes;
-  std::vector<const btCollisionObject*> others;
+  std::vector<NearBox> boxes;                    // the moving bodies' boxes
+  std::vector<const NearBox*> counted;           // every box the caller counts, still or moving
+  std::vector<const btCollisionObject*> others;  // what it counts that is not made of boxes
   std::vector<GroupBox> groupBoxes;
   std::vector<const btBroadphaseProxy*> groupOthers;
-  std::vector<char> counted;  // per body of a NearCache: counted by this call's caller
-  NearCache::Data near;       // what a call without a cache of its own gathers
+  NearCache::Data near;  // what a call without a cache of its own gathers
 };
 
 PhysicsWorld::PhysicsWorld()
@@ -529,25 +529,45 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
   // A group whose segments all start at one point (a fan) reaches no further than its longest.
   btVector3 fanFrom[kMaxGroups];
   btScalar fanReach2[kMaxGroups];  // squared; below 0 for a group that is no fan
+  // A fan's runs, a lane per segment, for the boxes to meet four at a time.
+  constexpr size_t kMaxFan =
+      LocalBox::Runs::kMaxLanes;  // the most segments a fan may have to be tested in lanes
+  constexpr size_t kLanes = 4;
+  struct FanRuns {
+    alignas(16) float x[kMaxFan], y[kMaxFan], z[kMaxFan];
+  };
+  FanRuns fanRuns[kMaxGroups];
   for (size_t g = 0; g < groups; ++g) {
-    const Vec3 from = segments[g * group].from;
-    Vec3 glo = from, ghi = from;
+    const size_t first = g * group, end = std::min(n, first + group);
+    const Vec3 from = segments[first].from;
+    float lx = from.x, ly = from.y, lz = from.z, hx = from.x, hy = from.y, hz = from.z;
+    auto hold = [&](const Vec3& p) {
+      lx = std::min(lx, p.x), ly = std::min(ly, p.y), lz = std::min(lz, p.z);
+      hx = std::max(hx, p.x), hy = std::max(hy, p.y), hz = std::max(hz, p.z);
+    };
     float reach2 = 0;
-    for (size_t i = g * group; i < std::min(n, (g + 1) * group); ++i) {
+    FanRuns& runs = fanRuns[g];
+    if (end - first <= kMaxFan) {  // the last four lanes' spare ones run nowhere
+      const size_t last = (end - first - 1) / kLanes * kLanes;
+      std::fill_n(runs.x + last, kLanes, 0.0f);
+      std::fill_n(runs.y + last, kLanes, 0.0f);
+      std::fill_n(runs.z + last, kLanes, 0.0f);
+    }
+    for (size_t i = first; i < end; ++i) {
       const Vec3 &a = segments[i].from, &b = segments[i].to;
-      glo = {std::min(glo.x, std::min(a.x, b.x)), std::min(glo.y, std::min(a.y, b.y)),
-             std::min(glo.z, std::min(a.z, b.z))};
-      ghi = {std::max(ghi.x, std::max(a.x, b.x)), std::max(ghi.y, std::max(a.y, b.y)),
-             std::max(ghi.z, std::max(a.z, b.z))};
       if (reach2 >= 0 && a == from) {
-        const Vec3 d = b - a;
-        reach2 = std::max(reach2, d.x * d.x + d.y * d.y + d.z * d.z);
+        const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+        reach2 = std::max(reach2, dx * dx + dy * dy + dz * dz);
+        if (i - first < kMaxFan)
+          runs.x[i - first] = dx, runs.y[i - first] = dy, runs.z[i - first] = dz;
       } else {
         reach2 = -1;
+        hold(a);
       }
+      hold(b);
     }
-    groupLo[g] = toBt(glo);
-    groupHi[g] = toBt(ghi);
+    groupLo[g] = btVector3(lx, ly, lz);
+    groupHi[g] = btVector3(hx, hy, hz);
     fanFrom[g] = toBt(from);
     fanReach2[g] = reach2;
   }
@@ -600,18 +620,19 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
           {o, idOf(o), r.isZone(), boxes, first, std::uint32_t(d.boxes.size()) - first});
     }
   }
-  const NearCache::Data* still = &d;
-  rays.counted.assign(d.bodies.size(), false);
-  bool any = false;
-  for (size_t i = 0; i < d.bodies.size(); ++i) {
-    const btBroadphaseProxy* p = d.bodies[i].object->getBroadphaseHandle();
-    if (!boxesApart(p->m_aabbMin, p->m_aabbMax, lo, hi) &&
-        accept(d.bodies[i].id, d.bodies[i].zone)) {
-      any = true;
-      rays.counted[i] = 1;
+  // What the caller counts near the segments: the still bodies' boxes and other shapes, then
+  // the moving bodies' (whose boxes stay in `rays.boxes`, pointed at once all are in).
+  rays.counted.clear();
+  for (const NearCache::Data::Body& body : d.bodies) {
+    const btBroadphaseProxy* p = body.object->getBroadphaseHandle();
+    if (boxesApart(p->m_aabbMin, p->m_aabbMax, lo, hi) || !accept(body.id, body.zone)) continue;
+    if (!body.boxes) {
+      rays.others.push_back(body.object);
+      continue;
     }
+    for (std::uint32_t k = body.first; k < body.first + body.count; ++k)
+      rays.counted.push_back(&d.boxes[k]);
   }
-  if (!any) still = nullptr;
   for (std::uint32_t slot : movingSlots_) {
     const BodyRecord& r = *slots_[slot];
     const btBroadphaseProxy* p = r.enabled ? r.body->getBroadphaseHandle() : nullptr;
@@ -619,88 +640,86 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
         accept(handle(slot), false) && !boxesOf(*r.body, rays.boxes))
       rays.others.push_back(r.body.get());
   }
-  if (rays.boxes.empty() && rays.others.empty() && !still) return;
+  for (const NearBox& b : rays.boxes) rays.counted.push_back(&b);
+  if (rays.counted.empty() && rays.others.empty()) return;
   // Each group's segments meet only the candidates near the group. Boxes (alone or the parts
   // of a compound) are tested in their own frame; other shapes go through the precise ray
   // test, once the segment is seen to cross their bounding box.
-  constexpr size_t kMaxFan = 8;  // the most segments a fan may have to be tested in lanes
   PreciseRayCallback cb({0, 0, 0}, {0, 0, 0});  // one for every segment, set afresh for each
   cb.m_collisionFilterGroup = collision::kQuery;
   cb.m_collisionFilterMask = collision::kSolidBodies | collision::kZone;
+  rays.groupBoxes.resize(rays.counted.size());
+  RayScratch::GroupBox* const near = rays.groupBoxes.data();
   for (size_t g = 0; g < groups; ++g) {
     const bool fan = fanReach2[g] >= 0;
-    rays.groupBoxes.clear();
-    rays.groupOthers.clear();
-    auto nearBox = [&](const NearBox& b) {
-      if (boxesApart(b.lo, b.hi, groupLo[g], groupHi[g])) return;
+    const btScalar reach2 = fanReach2[g] * 1.0001f + 1e-6f;
+    size_t nearBoxes = 0;
+    for (const NearBox* b : rays.counted) {
+      if (boxesApart(b->lo, b->hi, groupLo[g], groupHi[g])) continue;
       if (!fan) {
-        rays.groupBoxes.push_back({&b.box, LocalBox::Point{}});
-        return;
+        near[nearBoxes++] = {&b->box, LocalBox::Point{}};
+        continue;
       }
       // A box further from the fan's point than the fan reaches is passed.
-      const LocalBox::Point p = b.box.local(fanFrom[g]);
-      if (b.box.distance2(p) > fanReach2[g] * 1.0001f + 1e-6f) return;
-      rays.groupBoxes.push_back({&b.box, p});
-    };
-    auto nearOther = [&](const btCollisionObject* o) {
+      const LocalBox::Point p = b->box.local(fanFrom[g]);
+      if (b->box.distance2(p) <= reach2) near[nearBoxes++] = {&b->box, p};
+    }
+    rays.groupOthers.clear();
+    for (const btCollisionObject* o : rays.others) {
       const btBroadphaseProxy* p = o->getBroadphaseHandle();
       if (!boxesApart(p->m_aabbMin, p->m_aabbMax, groupLo[g], groupHi[g]))
         rays.groupOthers.push_back(p);
-    };
-    for (const NearBox& b : rays.boxes) nearBox(b);
-    for (const btCollisionObject* o : rays.others) nearOther(o);
-    if (still)
-      for (size_t i = 0; i < still->bodies.size(); ++i) {
-        if (!rays.counted[i]) continue;
-        const NearCache::Data::Body& body = still->bodies[i];
-        if (!body.boxes)
-          nearOther(body.object);
-        else
-          for (std::uint32_t k = body.first; k < body.first + body.count; ++k)
-            nearBox(still->boxes[k]);
-      }
+    }
+    if (nearBoxes == 0 && rays.groupOthers.empty()) continue;
     const size_t first = g * group, end = std::min(n, (g + 1) * group);
     // A fan's segments meet each box four at a time, from the fan's point in the box's frame.
-    constexpr size_t kLanes = 4;
     float bestOf[kMaxFan];
     const bool lanes = fan && end - first <= kMaxFan;
     if (lanes) {
-      alignas(16) float x[kMaxFan], y[kMaxFan], z[kMaxFan];
-      for (size_t i = first; i < first + kMaxFan; ++i) {
-        const Vec3 run = i < end ? segments[i].to - segments[i].from : Vec3{};
-        x[i - first] = run.x;
-        y[i - first] = run.y;
-        z[i - first] = run.z;
-        bestOf[i - first] = 1;
+      const size_t filled = (end - first + kLanes - 1) / kLanes * kLanes;
+      std::fill(bestOf, bestOf + filled, 1.0f);
+      const FanRuns& runs = fanRuns[g];
+      // The runs as the last two turns of box met take them (boxes set square share one).
+      LocalBox::Runs turned[2];
+      const LocalBox* turnOf[2] = {nullptr, nullptr};
+      size_t nextTurn = 0;
+      for (size_t j = 0; j < nearBoxes; ++j) {
+        const LocalBox& box = *near[j].box;
+        size_t t = 0;
+        while (t < 2 && !(turnOf[t] && box.turnedAs(*turnOf[t]))) ++t;
+        if (t == 2) {
+          t = nextTurn++ % 2;
+          box.takeRuns(runs.x, runs.y, runs.z, filled, turned[t]);
+          turnOf[t] = &box;
+        }
+        box.enteredLanes(near[j].fanPoint, turned[t], bestOf);
       }
-      for (const RayScratch::GroupBox& near : rays.groupBoxes)
-        for (size_t k = 0; k < end - first; k += kLanes)
-          near.box->enteredFour(near.fanPoint, x + k, y + k, z + k, bestOf + k);
     }
     for (size_t i = first; i < end; ++i) {
-      const btVector3 a = toBt(segments[i].from), b = toBt(segments[i].to);
-      btScalar best = 1;
-      if (lanes) {
-        best = bestOf[i - first];
-      } else {
-        const btVector3 run = b - a;
-        for (const RayScratch::GroupBox& near : rays.groupBoxes) {
-          btScalar enter;
-          if (near.box->entered(near.box->local(a), run, enter) && enter < best) best = enter;
+      btScalar best = lanes ? bestOf[i - first] : 1;
+      if (!lanes || !rays.groupOthers.empty()) {
+        const btVector3 a = toBt(segments[i].from), b = toBt(segments[i].to);
+        if (!lanes) {
+          const btVector3 run = b - a;
+          for (size_t j = 0; j < nearBoxes; ++j) {
+            btScalar enter;
+            if (near[j].box->entered(near[j].box->local(a), run, enter) && enter < best)
+              best = enter;
+          }
         }
-      }
-      if (!rays.groupOthers.empty()) {
-        const SlabSegment slab(a, b);
-        cb.m_rayFromWorld = a;
-        cb.m_rayToWorld = b;
-        cb.m_closestHitFraction = best;
-        cb.m_collisionObject = nullptr;
-        for (const btBroadphaseProxy* p : rays.groupOthers) {
-          btScalar enter;
-          if (slab.crosses(p->m_aabbMin, p->m_aabbMax, enter) && enter < cb.m_closestHitFraction)
-            cb.testObject(static_cast<const btCollisionObject*>(p->m_clientObject));
+        if (!rays.groupOthers.empty()) {
+          const SlabSegment slab(a, b);
+          cb.m_rayFromWorld = a;
+          cb.m_rayToWorld = b;
+          cb.m_closestHitFraction = best;
+          cb.m_collisionObject = nullptr;
+          for (const btBroadphaseProxy* p : rays.groupOthers) {
+            btScalar enter;
+            if (slab.crosses(p->m_aabbMin, p->m_aabbMax, enter) && enter < cb.m_closestHitFraction)
+              cb.testObject(static_cast<const btCollisionObject*>(p->m_clientObject));
+          }
+          best = std::min(best, cb.m_closestHitFraction);
         }
-        best = std::min(best, cb.m_closestHitFraction);
       }
       if (best < 1) fractions[i] = best;
     }

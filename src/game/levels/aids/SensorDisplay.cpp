@@ -41,6 +41,9 @@ std::string metres(int tenths) {
 }  // namespace
 
 void SensorDisplay::onCreate() {
+  last_.range = sensors_.range;
+  last_.gap.fill(sensors_.range);
+  took(last_);
   front = rear = nearest = sensors_.range;
   beepInterval = -1;
   readings = bothEndReadings = 0;
@@ -111,17 +114,25 @@ void SensorDisplay::onFrame() {
   const bool working = switchedOn_ && physics_ && playerDriving(rt, car);
   if (panel_) panel_->setActive(working);
   if (!working) {
-    last_.range = sensors_.range;
-    last_.gap.fill(sensors_.range);
-    frontAge_ = rearAge_ = 1e9;  // a fresh reading as soon as they work again
+    if (frontAge_ < 1e9 || rearAge_ < 1e9) {
+      last_.range = sensors_.range;
+      last_.gap.fill(sensors_.range);
+      frontAge_ = rearAge_ = 1e9;  // a fresh reading as soon as they work again
+      took(last_);
+    }
   } else {
     readDue(*car, dt);
   }
-  const SensorReadings& r = last_;
-  front = r.front();
-  rear = r.rear();
-  nearest = r.nearest();
+  front = front_;
+  rear = rear_;
+  nearest = nearest_;
   sound(working ? nearest : sensors_.range, float(dt));
+}
+
+void SensorDisplay::took(const SensorReadings& r) {
+  front_ = r.front();
+  rear_ = r.rear();
+  nearest_ = r.nearest();
 }
 
 void SensorDisplay::readDue(CarController& car, double dt) {
@@ -160,6 +171,7 @@ void SensorDisplay::readDue(CarController& car, double dt) {
   if (due & kRearEnd) rearAge_ = 0;
   ++readings;
   if (due == kBothEnds) ++bothEndReadings;
+  took(last_);
   show(last_);
 }
 
@@ -184,7 +196,11 @@ void SensorDisplay::show(const SensorReadings& r) {
 }
 
 void SensorDisplay::sound(float gap, float dt) {
-  beepInterval = rhythm_.interval(gap);
+  if (gap != soundGap_) {  // the rhythm changes only with a new reading
+    soundGap_ = gap;
+    interval_ = rhythm_.interval(gap);
+  }
+  beepInterval = interval_;
   const bool continuous = beepInterval == 0;
   if (continuous != toneOn_ && tone_) {
     toneOn_ = continuous;

@@ -22,6 +22,7 @@ class btRigidBody;
 namespace ks {
 
 struct BodyRecord;
+class PreciseRayCallback;
 
 /// Result of a ray cast.
 struct RayHit {
@@ -144,6 +145,28 @@ class PhysicsWorld {
                    size_t group = 0, NearCache* cache = nullptr) const;
   /// Changes whenever the still bodies' layout may have changed (see NearCache).
   std::uint64_t layout() const { return layout_; }
+
+  /// What a caller casting short rays near the same place step after step (a car's wheels)
+  /// keeps between casts: the still solid bodies near where it last cast. See castNear().
+  class GroundCache {
+   public:
+    GroundCache();
+    ~GroundCache();
+    GroundCache(GroundCache&&) noexcept;
+    GroundCache& operator=(GroundCache&&) noexcept;
+
+   private:
+    friend class PhysicsWorld;
+    struct Data;
+    std::unique_ptr<Data> data_;
+  };
+  /// For the vehicle layer: runs `ray` as ray.cast() over the whole world would, to the same
+  /// body, fraction, point and normal, but against the bodies near it alone. The still ones
+  /// come from `cache`, gathered for a region round the ray and kept while the layout stands
+  /// and later rays stay inside it; moving ones are looked at on every cast. Where the answer
+  /// could depend on the order the broadphase meets bodies in (two bodies hit at the same
+  /// fraction, a shape other than boxes), the ray is cast over the whole world after all.
+  void castNear(PreciseRayCallback& ray, GroundCache& cache) const;
 
   /// For the vehicle layer: the Bullet world and a body's Bullet object (null if invalid).
   btDiscreteDynamicsWorld& bullet() { return *world_; }

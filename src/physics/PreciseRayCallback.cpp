@@ -14,8 +14,38 @@ namespace {
 /// Exact segment/box test in the box's frame: fraction along the segment and world normal.
 bool rayBox(const btBoxShape& box, const btTransform& t, const btVector3& from, const btVector3& to,
             btScalar& fraction, btVector3& normal) {
-  btVector3 h = box.getHalfExtentsWithMargin();
-  btVector3 p = t.invXform(from), q = t.invXform(to), d = q - p;
+  return BoxFrame(box.getHalfExtentsWithMargin(), t).meets(from, to, fraction, normal);
+}
+
+struct Visitor : btBroadphaseRayCallback {
+  Visitor(PreciseRayCallback& cb, void (*fn)(PreciseRayCallback&, const btCollisionObject*))
+      : cb_(cb), fn_(fn) {
+    const BroadphaseRay ray(cb.m_rayFromWorld, cb.m_rayToWorld);
+    m_rayDirectionInverse = ray.inverse;
+    for (int i = 0; i < 3; ++i) m_signs[i] = ray.signs[i];
+    m_lambda_max = ray.length;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb_.m_closestHitFraction == 0) return false;
+    fn_(cb_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  PreciseRayCallback& cb_;
+  void (*fn_)(PreciseRayCallback&, const btCollisionObject*);
+};
+
+}  // namespace
+
+BoxFrame::BoxFrame(const btVector3& halfExtents, const btTransform& t)
+    : origin(t.getOrigin()), half(halfExtents), basis(t.getBasis()) {
+  const btMatrix3x3 inverse = basis.transpose();
+  for (int i = 0; i < 3; ++i) rows[i] = inverse[i];
+}
+
+bool BoxFrame::meets(const btVector3& from, const btVector3& to, btScalar& fraction,
+                     btVector3& normal) const {
+  const btVector3& h = half;
+  const btVector3 p = local(from), q = local(to), d = q - p;
   btScalar enter = 0, leave = 1;
   int axis = -1;
   btScalar side = 0;
@@ -44,31 +74,29 @@ bool rayBox(const btBoxShape& box, const btTransform& t, const btVector3& from, 
   } else {
     btVector3 n(0, 0, 0);
     n[axis] = side;
-    normal = t.getBasis() * n;
+    normal = basis * n;
   }
   return true;
 }
 
-struct Visitor : btBroadphaseRayCallback {
-  Visitor(PreciseRayCallback& cb, void (*fn)(PreciseRayCallback&, const btCollisionObject*))
-      : cb_(cb), fn_(fn) {
-    btVector3 dir = (cb.m_rayToWorld - cb.m_rayFromWorld).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = dir.dot(cb.m_rayToWorld - cb.m_rayFromWorld);
+BroadphaseRay::BroadphaseRay(const btVector3& a, const btVector3& b) : from(a) {
+  btVector3 dir = (b - a).normalized();
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+    signs[i] = inverse[i] < 0;
   }
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (cb_.m_closestHitFraction == 0) return false;
-    fn_(cb_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return true;
-  }
-  PreciseRayCallback& cb_;
-  void (*fn_)(PreciseRayCallback&, const btCollisionObject*);
-};
+  length = dir.dot(b - a);
+}
 
-}  // namespace
+bool madeOfBoxes(const btCollisionObject& o) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return true;
+  if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+  auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  return true;
+}
 
 bool PreciseRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
   auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);

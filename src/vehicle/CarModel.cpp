@@ -8,6 +8,7 @@
 
 #include "physics/BulletConvert.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/PreciseRayCallback.h"
 #include "vehicle/CarRaycaster.h"
 
 namespace ks {
@@ -57,10 +58,12 @@ class CarModel::StepAction : public btActionInterface {
 };
 
 /// The wheels' rays, keeping what each one hit: Bullet keeps only that a wheel touched
-/// something. The vehicle casts one ray per wheel, in wheel order, each step.
+/// something. The vehicle casts one ray per wheel, in wheel order, each step, each against the
+/// bodies near the car alone.
 class CarModel::WheelRays : public CarRaycaster {
  public:
-  using CarRaycaster::CarRaycaster;
+  WheelRays(PhysicsWorld& world, const btCollisionObject* chassis)
+      : CarRaycaster(world.bullet(), chassis), world_(world) {}
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
     void* hit = CarRaycaster::castRay(from, to, result);
@@ -72,7 +75,12 @@ class CarModel::WheelRays : public CarRaycaster {
   /// What wheel `i`'s ray hit in the step, or nullptr.
   const btCollisionObject* hit(int i) const { return i < next_ ? hits_[i] : nullptr; }
 
+ protected:
+  void cast(PreciseRayCallback& ray) override { world_.castNear(ray, ground_); }
+
  private:
+  PhysicsWorld& world_;
+  PhysicsWorld::GroundCache ground_;
   const btCollisionObject* hits_[kWheels] = {};
   int next_ = 0;
 };
@@ -84,7 +92,7 @@ CarModel::CarModel(PhysicsWorld& world, const CarHandling& handling, const Vec3&
       body_(world.add(chassisDesc(handling, position, rotation, owner))),
       gearbox_(handling.topSpeedKmh) {
   btRigidBody* chassis = world_.rigidBody(body_);
-  raycaster_ = std::make_unique<WheelRays>(world_.bullet(), chassis);
+  raycaster_ = std::make_unique<WheelRays>(world_, chassis);
   btRaycastVehicle::btVehicleTuning tuning;
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z

@@ -13,7 +13,7 @@ void* CarRaycaster::castRay(const btVector3& from, const btVector3& to,
   ray.solidOnly = true;
   ray.m_collisionFilterGroup = collision::kQuery;
   ray.m_collisionFilterMask = collision::kSolidBodies;
-  ray.cast(world_);
+  cast(ray);
   if (!ray.hasHit()) return nullptr;
   const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
   if (!body) return nullptr;
@@ -22,5 +22,7 @@ void* CarRaycaster::castRay(const btVector3& from, const btVector3& to,
   result.m_distFraction = ray.m_closestHitFraction;
   return const_cast<btRigidBody*>(body);
 }
+
+void CarRaycaster::cast(PreciseRayCallback& ray) { ray.cast(world_); }
 
 }  // namespace ks

@@ -6,6 +6,8 @@ class btCollisionObject;
 
 namespace ks {
 
+class PreciseRayCallback;
+
 /// Wheel rays that hit solid ground only: never the car's own body and never a trigger zone
 /// (a checkpoint lying on the road must not lift the wheels off it).
 class CarRaycaster : public btVehicleRaycaster {
@@ -14,6 +16,11 @@ class CarRaycaster : public btVehicleRaycaster {
       : world_(world), chassis_(chassis) {}
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override;
+
+ protected:
+  /// Runs the set-up query: over the whole world, unless a caller knows a cheaper way to the
+  /// same answer.
+  virtual void cast(PreciseRayCallback& ray);
 
  private:
   btDynamicsWorld& world_;

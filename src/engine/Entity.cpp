@@ -96,6 +96,7 @@ void Entity::computeWorld() const {
     world_.position = p.position + p.rotation.rotate(mul(p.scale, localPosition_));
     world_.rotation = (p.rotation * localRotation_).normalized();
     world_.scale = mul(p.scale, localScale_);
+    parent_->childPoseValid_ = true;
   }
   worldValid_ = true;
 }
@@ -104,6 +105,10 @@ void Entity::poseChanged() {
   if (!worldValid_) return;  // so is everything below: it was told already
   worldValid_ = false;
   noteWatchedChange();
+  // Children whose pose nobody has read since the last change are out of date already: a
+  // moving car whose parts are not drawn (a headless run) is not walked part by part.
+  if (!childPoseValid_) return;
+  childPoseValid_ = false;
   for (auto& ch : children_) ch->poseChanged();
 }
 

@@ -130,6 +130,8 @@ class Entity {
   // object whose pose is already out of date.
   mutable WorldPose world_;
   mutable bool worldValid_ = false;
+  /// Some child may have a valid pose (one was computed since this object's last change).
+  mutable bool childPoseValid_ = false;
   std::uint32_t watchKey_ = 0;
   bool watchQueued_ = false;
   std::vector<std::unique_ptr<Entity>> children_;

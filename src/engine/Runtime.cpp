@@ -482,14 +482,44 @@ void Runtime::collisionCall(Entity& a, Entity& b) {
   deliver(rb, ra);
 }
 
-void Runtime::removeSystem(RuntimeSystem* s) { std::erase(systems_, s); }
+void RuntimeSystem::frameBegins(Runtime&) { idleHooks_ |= kIdleBegins; }
+void RuntimeSystem::physicsStep(Runtime&, double) { idleHooks_ |= kIdleStep; }
+void RuntimeSystem::frameEnds(Runtime&) { idleHooks_ |= kIdleEnds; }
+
+void Runtime::addSystem(RuntimeSystem* s) {
+  systems_.push_back(s);
+  frameBeginners_.push_back(s);
+  steppers_.push_back(s);
+  frameEnders_.push_back(s);
+}
+
+void Runtime::removeSystem(RuntimeSystem* s) {
+  std::erase(systems_, s);
+  std::erase(frameBeginners_, s);
+  std::erase(steppers_, s);
+  std::erase(frameEnders_, s);
+}
+
+template <class Call>
+void Runtime::callSystems(std::vector<RuntimeSystem*>& list, unsigned idle, Call call) {
+  bool dropAny = false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    RuntimeSystem* s = list[i];
+    call(*s);
+    dropAny = dropAny || (s->idleHooks_ & idle);
+  }
+  // A system added or removed by a hook is in the list or out of it already; only the ones
+  // found idle go.
+  if (dropAny) std::erase_if(list, [idle](RuntimeSystem* s) { return s->idleHooks_ & idle; });
+}
 
 // ---- the frame ------------------------------------------------------------------------------
 
 void Runtime::frame(double realDt) {
   clock_.advance(realDt);
   prefs_->retryPending();
-  for (auto* s : systems_) s->frameBegins(*this);
+  callSystems(frameBeginners_, RuntimeSystem::kIdleBegins,
+              [this](RuntimeSystem& s) { s.frameBegins(*this); });
   runStarts();
 
   int steps = 0;
@@ -503,7 +533,8 @@ void Runtime::frame(double realDt) {
       clock_.physicsAccumulator = std::fmod(clock_.physicsAccumulator, step);
       break;
     }
-    for (auto* s : systems_) s->physicsStep(*this, step);
+    callSystems(steppers_, RuntimeSystem::kIdleStep,
+                [this, step](RuntimeSystem& s) { s.physicsStep(*this, step); });
     runCalls(stepCalls_, &Script::onPhysicsStep);
   }
   if (clock_.physicsAccumulator < 0) clock_.physicsAccumulator = 0;
@@ -531,7 +562,8 @@ void Runtime::frame(double realDt) {
     if (auto s = buildScene(idx)) switchScene(std::move(s));
   }
   compactScripts();
-  for (auto* s : systems_) s->frameEnds(*this);
+  callSystems(frameEnders_, RuntimeSystem::kIdleEnds,
+              [this](RuntimeSystem& s) { s.frameEnds(*this); });
 }
 
 // ---- script helpers -------------------------------------------------------------------------

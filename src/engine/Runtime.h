@@ -40,16 +40,23 @@ class Script;
 class RuntimeSystem {
  public:
   virtual ~RuntimeSystem() = default;
-  virtual void frameBegins(Runtime&) {}
+  // The three hooks of every frame do nothing unless a system overrides them; one left as it
+  // is here is called once, then no more (so an override must not call these).
+  virtual void frameBegins(Runtime&);
   /// One fixed step of `dt` game seconds; report zone and collision calls inside it.
-  virtual void physicsStep(Runtime&, double /*dt*/) {}
-  virtual void frameEnds(Runtime&) {}
+  virtual void physicsStep(Runtime&, double dt);
+  virtual void frameEnds(Runtime&);
   /// The current scene is about to be released (its objects still exist).
   virtual void sceneReleasing(Runtime&) {}
   /// An object (and all under it) is about to be released at the end of the frame.
   virtual void objectReleasing(Runtime&, Entity&) {}
   /// A new scene has been entered (its creation calls have run).
   virtual void sceneEntered(Runtime&) {}
+
+ private:
+  friend class Runtime;
+  enum : unsigned { kIdleBegins = 1, kIdleStep = 2, kIdleEnds = 4 };
+  unsigned idleHooks_ = 0;  ///< the frame hooks found to be this class's do-nothing ones
 };
 
 /// A scene being loaded in the background.
@@ -214,7 +221,7 @@ class Runtime {
 
   // The frame.
   void frame(double realDt);
-  void addSystem(RuntimeSystem* s) { systems_.push_back(s); }
+  void addSystem(RuntimeSystem* s);
 
   // Services: the systems and settings of this run (physics, the car package, the build's
   // settings), one of each type, found through their runtime so that two runtimes never share.
@@ -346,6 +353,10 @@ class Runtime {
   std::vector<std::pair<Script*, std::shared_ptr<LifeToken>>> startQueue_;
   std::vector<std::pair<Entity*, std::shared_ptr<LifeToken>>> destroyQueue_;
   std::vector<RuntimeSystem*> systems_;
+  /// The systems whose frame hooks do something, in the order they were added.
+  std::vector<RuntimeSystem*> frameBeginners_, steppers_, frameEnders_;
+  template <class Call>
+  void callSystems(std::vector<RuntimeSystem*>& list, unsigned idle, Call call);
   /// A number for each service type, the same in every runtime of the program.
   template <class T>
   static size_t serviceSlot() {

@@ -60,4 +60,62 @@ TEST_F(EngineTest, OneFrameRunsItsStepsInOrder) {
                                       "sys:end"}));  // 8. frame ends
 }
 
+/// Systems that each hook into one part of the frame only, named by their label.
+class OneHook : public RuntimeSystem {
+ public:
+  enum Part { Begins, Step, Ends };
+  OneHook(Part part, std::string label) : part_(part), label_(std::move(label)) {}
+  void frameBegins(Runtime&) override {
+    if (part_ == Begins) calls().push_back(label_);
+  }
+  void physicsStep(Runtime& rt, double dt) override {
+    if (part_ == Step)
+      calls().push_back(label_);
+    else
+      RuntimeSystem::physicsStep(rt, dt);  // the do-nothing one: never called again
+  }
+  void frameEnds(Runtime& rt) override {
+    if (part_ == Ends)
+      calls().push_back(label_);
+    else
+      RuntimeSystem::frameEnds(rt);
+  }
+
+ private:
+  Part part_;
+  std::string label_;
+};
+
+/// Leaves every hook as it is: none of them does anything.
+class NoHooks : public RuntimeSystem {};
+
+// A system's hooks that do nothing stop being called; the others go on every frame, in the
+// order the systems were added, whichever systems come and go.
+TEST_F(EngineTest, SystemsKeepTheirHooksInOrderFrameAfterFrame) {
+  start({{"One", recorderScene({})}});
+  ASSERT_TRUE(rt->enterSceneNow("One"));
+  NoHooks idle;
+  OneHook ends1(OneHook::Ends, "end1"), step(OneHook::Step, "step"),
+      begins(OneHook::Begins, "begin"), ends2(OneHook::Ends, "end2");
+  for (RuntimeSystem* s : std::initializer_list<RuntimeSystem*>{&idle, &ends1, &step, &begins})
+    rt->addSystem(s);
+  const std::vector<std::string> frame = {"begin", "step", "end1"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    calls().clear();
+    rt->frame(0.02);
+    EXPECT_EQ(calls(), frame);
+  }
+  rt->addSystem(&ends2);
+  rt->removeSystem(&ends1);
+  calls().clear();
+  rt->frame(0.04);  // two steps
+  EXPECT_EQ(calls(), (std::vector<std::string>{"begin", "step", "step", "end2"}));
+  for (RuntimeSystem* s : std::initializer_list<RuntimeSystem*>{&idle, &step, &begins, &ends2})
+    rt->removeSystem(s);
+  calls().clear();
+  rt->frame(0.02);
+  EXPECT_EQ(calls(), std::vector<std::string>{});
+}
+
 }  // namespace ks::test

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/ClassBuilder.h"
+#include "engine/JsonText.h"
 #include "engine/Runtime.h"
 
 namespace ks {
@@ -335,6 +336,10 @@ namespace {
 /// Parses one file's text; `o` and `path` name it in errors. `reserved` tells whether a name
 /// in it may start with '$' (checkRaw then looks for it; a file without one needs no walk).
 Json parseJson(const std::string& text, const Origin& o, const std::string& path, bool& reserved) {
+  // Most files are read in one quick pass that also finds their nesting and names; text it
+  // does not take (bad JSON, nested too deeply) goes the long way below, which names the fault.
+  Json quick;
+  if (readJsonText(text, kMaxJsonDepth, quick, reserved)) return quick;
   // The parser itself does not recurse, but copying and walking the result do: the nesting is
   // counted first, in one pass over the text (brackets inside strings do not count). That
   // pass also keeps checkRaw's own depth check from ever failing on a file.

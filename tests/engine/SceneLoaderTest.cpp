@@ -202,7 +202,8 @@ TEST_F(EngineTest, MadePrefabsAreCheckedUntilFoundSoundAndAgainOnceRemade) {
   auto outcome = [&] {
     SceneBuilder builder(*rt, dir.string());
     try {
-      const Text* t = builder.buildFile("scenes/Uses.json")->roots.at(0)->get<Text>();
+      const std::unique_ptr<Scene> scene = builder.buildFile("scenes/Uses.json");
+      const Text* t = scene->roots.at(0)->get<Text>();
       return t ? t->text : "built without its text";
     } catch (const LoadError& e) {
       return std::string("error: ") + e.what();

@@ -27,9 +27,13 @@ class ClassBuilder {
     f.name = name;
     f.kind = FieldCodec<F>::kind();
     f.required = need == Need::Required || (need == Need::Default && ReferenceCodec<F>);
-    f.load = [member, name](Component& c, const Json& j, LoadContext& ctx) {
-      std::string err, q = c.type().name + "." + name;
-      if (!FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx, q, err)) ctx.fail(q, err);
+    // The field's name as errors give it ("Type.field"), spelt out once, not at every load.
+    f.load = [member, name, own = &type_, q = type_.name + "." + name](Component& c, const Json& j,
+                                                                       LoadContext& ctx) {
+      std::string err;
+      const std::string& field = &c.type() == own ? q : c.type().name + "." + name;
+      if (!FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx, field, err))
+        ctx.fail(field, err);
     };
     f.show = [member](Component& c) { return FieldCodec<F>::show(static_cast<T&>(c).*member); };
     if constexpr (ReferenceCodec<F>) {
@@ -57,8 +61,14 @@ class ClassBuilder {
     f.load = [names, also, alsoSays, load = std::move(f.load), name = f.name](
                  Component& c, const Json& j, LoadContext& ctx) {
       if (j.is_string()) {
-        bool known = also && also(j.get_ref<const std::string&>());
-        for (auto& n : names) known |= n == j.get_ref<const std::string&>();
+        const std::string& given = j.get_ref<const std::string&>();
+        bool known = false;
+        for (auto& n : names)
+          if (n == given) {
+            known = true;
+            break;
+          }
+        known = known || (also && also(given));
         if (!known) {
           std::string list;
           for (auto& n : names) list += (list.empty() ? "" : ", ") + n;

@@ -8,12 +8,15 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string_view>
 
 #include "engine/ClassBuilder.h"
 #include "engine/JsonText.h"
 #include "engine/Runtime.h"
 
 namespace ks {
+
+using std::string_view_literals::operator""sv;
 
 namespace {
 
@@ -22,17 +25,21 @@ constexpr int kMaxJsonDepth = 256;  // arrays and objects inside each other in o
 
 // Keys the builder adds while it expands prefabs; scene files may not use names starting
 // with '$'.
-const char* kFileKey = "$file";    // file an object or component came from
-const char* kViaKey = "$via";      // who included that file: "scenes/X.json at '/A/B'"
-const char* kChainKey = "$chain";  // prefab files the object came through, outermost first
-const char* kSetKey = "$set";      // field -> [file, includedBy] of a value an instance changed
+// - the file an object or component came from;
+// - who included that file: "scenes/X.json at '/A/B'";
+// - the prefab files the object came through, outermost first;
+// - field -> [file, includedBy] of a value an instance changed.
+constexpr std::string_view kFileKey = "$file";
+constexpr std::string_view kViaKey = "$via";
+constexpr std::string_view kChainKey = "$chain";
+constexpr std::string_view kSetKey = "$set";
 
 // What `set` may change on an object itself.
 const std::set<std::string> kSettable = {"name", "tag", "active", "position", "rotation", "scale"};
 
 bool internalKey(const std::string& k) { return !k.empty() && k[0] == '$'; }
 
-std::string textAt(const Json& j, const char* key, const std::string& fallback) {
+std::string textAt(const Json& j, std::string_view key, const std::string& fallback) {
   if (!j.is_object()) return fallback;
   auto it = j.find(key);
   return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
@@ -103,7 +110,7 @@ void checkSetKey(const SetKey& k, const Origin& o, const std::string& path) {
   if (k.onObject) {
     if (!kSettable.count(k.setting))
       fail(o, path, "set", "cannot set '" + k.setting + "' of an object");
-  } else if (k.field.empty() || k.field == "type" || internalKey(k.field)) {
+  } else if (k.field.empty() || k.field == "type"sv || internalKey(k.field)) {
     fail(o, path, "set", "cannot set '" + k.setting + "'");
   }
 }
@@ -111,7 +118,7 @@ void checkSetKey(const SetKey& k, const Origin& o, const std::string& path) {
 /// The first component of `type` in an object's JSON, or nullptr.
 template <class J>
 J* componentJson(J& object, const std::string& type) {
-  if (auto cs = object.find("components"); cs != object.end())
+  if (auto cs = object.find("components"sv); cs != object.end())
     for (auto& c : *cs)
       if (textAt(c, "type", "") == type) return &c;
   return nullptr;
@@ -137,19 +144,19 @@ int objectField(const std::string& k) {
   if (k.empty()) return kUnknownField;
   switch (k[0]) {
     case 'n':
-      return k == "name" ? kName : kUnknownField;
+      return k == "name"sv ? kName : kUnknownField;
     case 't':
-      return k == "tag" ? kTag : kUnknownField;
+      return k == "tag"sv ? kTag : kUnknownField;
     case 'a':
-      return k == "active" ? kActive : kUnknownField;
+      return k == "active"sv ? kActive : kUnknownField;
     case 'p':
-      return k == "position" ? kPosition : k == "prefab" ? kOtherField : kUnknownField;
+      return k == "position"sv ? kPosition : k == "prefab"sv ? kOtherField : kUnknownField;
     case 'r':
-      return k == "rotation" ? kRotation : kUnknownField;
+      return k == "rotation"sv ? kRotation : kUnknownField;
     case 's':
-      return k == "scale" ? kScale : k == "set" ? kOtherField : kUnknownField;
+      return k == "scale"sv ? kScale : k == "set"sv ? kOtherField : kUnknownField;
     case 'c':
-      return k == "components" || k == "children" ? kOtherField : kUnknownField;
+      return k == "components"sv || k == "children"sv ? kOtherField : kUnknownField;
     case '$':
       return kOtherField;
     default:
@@ -178,13 +185,13 @@ ObjectKeys scanKeys(const Json& j) {
       keys.field[f] = v;
     } else if (f == kUnknownField) {
       if (!keys.unknown) keys.unknown = &k;
-    } else if (k == "components") {
+    } else if (k == "components"sv) {
       keys.components = v;
-    } else if (k == "children") {
+    } else if (k == "children"sv) {
       keys.children = v;
-    } else if (k == "prefab") {
+    } else if (k == "prefab"sv) {
       keys.prefab = v;
-    } else if (k == "set") {
+    } else if (k == "set"sv) {
       keys.set = v;
     } else if (k == kFileKey) {
       keys.file = v;
@@ -225,7 +232,7 @@ void checkRaw(const Json& j, const Origin& o, const std::string& path, int depth
   if (!j.is_object()) return;
   for (auto& [k, v] : j.items()) {
     if (internalKey(k)) fail(o, path, k, "names starting with '$' are reserved");
-    if ((k == "children" || k == "objects") && v.is_array()) {
+    if ((k == "children"sv || k == "objects"sv) && v.is_array()) {
       for (auto& c : v) checkRaw(c, o, path + "/" + textAt(c, "name", "?"), depth + 2);
     } else {
       checkRaw(v, o, path, depth + 1);
@@ -234,7 +241,7 @@ void checkRaw(const Json& j, const Origin& o, const std::string& path, int depth
 }
 
 void markComponent(Json& c, const Origin& o, const std::string& path, const std::string& field) {
-  if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+  if (!c.is_object() || !c.contains("type"sv) || !c["type"].is_string())
     fail(o, path, field, "every component needs a \"type\"");
   if (!c.contains(kFileKey)) {
     c[kFileKey] = o.file;
@@ -245,13 +252,13 @@ void markComponent(Json& c, const Origin& o, const std::string& path, const std:
 /// Checks the shape of an object's tree (components and children) as read from one file.
 void checkShape(const Json& obj, const Origin& o, const std::string& path, int depth) {
   if (depth > kMaxDepth) fail(o, path, "children", "objects nested too deeply");
-  if (auto c = obj.find("components"); c != obj.end()) {
+  if (auto c = obj.find("components"sv); c != obj.end()) {
     if (!c->is_array()) fail(o, path, "components", "expected an array");
     for (auto& comp : *c)
-      if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string())
+      if (!comp.is_object() || !comp.contains("type"sv) || !comp["type"].is_string())
         fail(o, path, "components", "every component needs a \"type\"");
   }
-  if (auto c = obj.find("children"); c != obj.end()) {
+  if (auto c = obj.find("children"sv); c != obj.end()) {
     if (!c->is_array()) fail(o, path, "children", "expected an array");
     for (auto& ch : *c) {
       if (!ch.is_object()) fail(o, path, "children", "every object is a JSON object");
@@ -443,11 +450,11 @@ std::unique_ptr<Scene> SceneBuilder::buildRoot(const Json& root, const std::stri
   if (!root.is_object()) fail(o, "", "", "a scene file holds one JSON object");
   if (reserved || noShortcuts_) checkRaw(root, o, "");
   for (auto& [k, v] : root.items())
-    if (k != "objects" && k != "sky" && k != "fog" && k != "sun")
+    if (k != "objects"sv && k != "sky"sv && k != "fog"sv && k != "sun"sv)
       fail(o, "", k, "unknown scene field");
   auto scene = std::make_unique<Scene>();
   scene->file = file;
-  if (root.contains("sky")) {
+  if (root.contains("sky"sv)) {
     const Json& s = root["sky"];
     if (!s.is_string()) fail(o, "", "sky", "expected a sky name");
     scene->look.sky = s.get<std::string>();
@@ -455,28 +462,29 @@ std::unique_ptr<Scene> SceneBuilder::buildRoot(const Json& root, const std::stri
     for (auto& n : skyNames()) known |= n == scene->look.sky;
     if (!known) fail(o, "", "sky", "unknown sky '" + scene->look.sky + "'");
   }
-  if (root.contains("fog")) {
+  if (root.contains("fog"sv)) {
     const Json& f = root["fog"];
     if (!f.is_object()) fail(o, "", "fog", "expected {\"color\", \"start\", \"end\"}");
     LoadContext tmp;
     std::string err;
     for (auto& [k, v] : f.items())
-      if (k != "color" && k != "start" && k != "end") fail(o, "", "fog." + k, "unknown fog field");
-    if (f.contains("color") &&
+      if (k != "color"sv && k != "start"sv && k != "end"sv)
+        fail(o, "", "fog." + k, "unknown fog field");
+    if (f.contains("color"sv) &&
         !FieldCodec<Color>::read(scene->look.fogColor, f["color"], tmp, "fog", err))
       fail(o, "", "fog.color", err);
-    if (f.contains("start") && !readNumber(f["start"], scene->look.fogStart))
+    if (f.contains("start"sv) && !readNumber(f["start"], scene->look.fogStart))
       fail(o, "", "fog.start", "expected a distance in metres, found " + showJsonKind(f["start"]));
-    if (f.contains("end") && !readNumber(f["end"], scene->look.fogEnd))
+    if (f.contains("end"sv) && !readNumber(f["end"], scene->look.fogEnd))
       fail(o, "", "fog.end", "expected a distance in metres, found " + showJsonKind(f["end"]));
   }
-  if (root.contains("sun")) {
+  if (root.contains("sun"sv)) {
     LoadContext tmp;
     std::string err;
     if (!FieldCodec<Vec3>::read(scene->look.sunDirection, root["sun"], tmp, "sun", err))
       fail(o, "", "sun", err);
   }
-  if (!root.contains("objects") || !root["objects"].is_array())
+  if (!root.contains("objects"sv) || !root["objects"].is_array())
     fail(o, "", "objects", "expected an array of objects");
 
   LoadContext ctx;
@@ -509,7 +517,7 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
   const Origin po{pfile, o.file + " at '" + path + "'"};
 
   Json p = prefabSource(pfile, name, o, po, path);  // checked as read or made
-  if (p.contains("prefab"))
+  if (p.contains("prefab"sv))
     p = expandPrefab(p, po, inner, path);
   else
     adopt(p, po, inner, path, 0, true);
@@ -517,13 +525,13 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
   // The instance's own keys go on top; what it adds keeps its own origin.
   const Json mark = o.mark();
   for (auto& [k, v] : j.items()) {
-    if (k == "prefab" || k == "set" || internalKey(k)) continue;
-    if (k == "children" || k == "components") {
+    if (k == "prefab"sv || k == "set"sv || internalKey(k)) continue;
+    if (k == "children"sv || k == "components"sv) {
       if (!v.is_array()) fail(o, path, k, "expected an array");
       Json& to = p[k];
       for (const Json& added : v) {
         Json x = added;
-        if (k == "children") {
+        if (k == "children"sv) {
           if (!x.is_object()) fail(o, path, k, "every object is a JSON object");
           adopt(x, o, chain, path + "/" + textAt(x, "name", "?"), 1);
         } else {
@@ -540,7 +548,7 @@ Json SceneBuilder::expandPrefab(const Json& j, const Origin& o, const Json& chai
       p[kSetKey][k] = *from;
     }
   }
-  if (auto s = j.find("set"); s != j.end()) {
+  if (auto s = j.find("set"sv); s != j.end()) {
     if (!s->is_object()) fail(o, path, "set", "expected {\"Child/Path:Type.field\": value}");
     for (auto& [key, value] : s->items()) {
       const SetKey k = splitSetKey(key);
@@ -579,22 +587,22 @@ const Json* SceneBuilder::overlayPrefab(const Json& j, const Origin& o, const Js
       known != prefabs_.end()
           ? *known->second
           : prefabSource(pfile, name, o, Origin{pfile, o.file + " at '" + path + "'"}, path);
-  if (p.contains("prefab")) return nullptr;
+  if (p.contains("prefab"sv)) return nullptr;
   // The instance's changes, checked in the order expandPrefab checks them.
   for (auto& [k, v] : j.items()) {
-    if (k != "children" && k != "components") continue;
+    if (k != "children"sv && k != "components"sv) continue;
     if (!v.is_array()) fail(o, path, k, "expected an array");
     for (const Json& added : v) {
-      if (k == "children") {
+      if (k == "children"sv) {
         if (!added.is_object()) fail(o, path, k, "every object is a JSON object");
         checkShape(added, originOf(added, o), path + "/" + textAt(added, "name", "?"), 1);
-      } else if (!added.is_object() || !added.contains("type") || !added["type"].is_string()) {
+      } else if (!added.is_object() || !added.contains("type"sv) || !added["type"].is_string()) {
         fail(o, path, k, "every component needs a \"type\"");
       }
     }
   }
   ov.changes.clear();
-  if (auto s = j.find("set"); s != j.end()) {
+  if (auto s = j.find("set"sv); s != j.end()) {
     if (!s->is_object()) fail(o, path, "set", "expected {\"Child/Path:Type.field\": value}");
     for (auto& [key, value] : s->items()) {
       const SetKey k = splitSetKey(key);
@@ -604,7 +612,7 @@ const Json* SceneBuilder::overlayPrefab(const Json& j, const Origin& o, const Js
       if (!target) return nullptr;
       checkSetKey(k, o, path);
       if (k.onObject) {
-        if (k.setting == "name" && target != &p) return nullptr;
+        if (k.setting == "name"sv && target != &p) return nullptr;
         ov.changes.push_back({target, k.setting, &value});
         continue;
       }
@@ -809,7 +817,7 @@ std::unique_ptr<Entity> SceneBuilder::buildObject(const Json& jin, const Origin&
 
 void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, LoadContext& ctx,
                                   const Overlay* ov) {
-  auto typeValue = c.find("type");
+  auto typeValue = c.find("type"sv);
   if (!c.is_object() || typeValue == c.end() || !typeValue->is_string())
     fail(own, e.path(), "components", "every component needs a \"type\"");
   const std::string& typeName = typeValue->get_ref<const std::string&>();
@@ -838,7 +846,7 @@ void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, L
       ctx.enter(&e, o.file, o.includedBy);
       entered = &o;
     }
-    if (k == "enabled") {
+    if (k == "enabled"sv) {
       if (!v.is_boolean()) fail(o, e.path(), typeName + ".enabled", "expected true or false");
       ref.setEnabled(v.get<bool>());
       return;
@@ -861,7 +869,7 @@ void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, L
       ++next;
       continue;
     }
-    if (k == "type" || internalKey(k)) continue;
+    if (k == "type"sv || internalKey(k)) continue;
     const Origin* field = &own;
     if (sets != c.end())
       if (auto f = sets->find(k); f != sets->end()) {

@@ -545,26 +545,32 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
       lx = std::min(lx, p.x), ly = std::min(ly, p.y), lz = std::min(lz, p.z);
       hx = std::max(hx, p.x), hy = std::max(hy, p.y), hz = std::max(hz, p.z);
     };
-    float reach2 = 0;
-    FanRuns& runs = fanRuns[g];
-    if (end - first <= kMaxFan) {  // the last four lanes' spare ones run nowhere
-      const size_t last = (end - first - 1) / kLanes * kLanes;
-      std::fill_n(runs.x + last, kLanes, 0.0f);
-      std::fill_n(runs.y + last, kLanes, 0.0f);
-      std::fill_n(runs.z + last, kLanes, 0.0f);
-    }
-    for (size_t i = first; i < end; ++i) {
-      const Vec3 &a = segments[i].from, &b = segments[i].to;
-      if (reach2 >= 0 && a == from) {
-        const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-        reach2 = std::max(reach2, dx * dx + dy * dy + dz * dz);
-        if (i - first < kMaxFan)
-          runs.x[i - first] = dx, runs.y[i - first] = dy, runs.z[i - first] = dz;
-      } else {
-        reach2 = -1;
-        hold(a);
+    // A fan: every segment starts at the first one's start.
+    bool fan = true;
+    for (size_t i = first + 1; i < end; ++i) fan &= segments[i].from == from;
+    float reach2 = -1;
+    if (fan) {
+      reach2 = 0;
+      FanRuns& runs = fanRuns[g];
+      const size_t count = end - first;
+      if (count <= kMaxFan) {  // the last four lanes' spare ones run nowhere
+        const size_t last = (count - 1) / kLanes * kLanes;
+        std::fill_n(runs.x + last, kLanes, 0.0f);
+        std::fill_n(runs.y + last, kLanes, 0.0f);
+        std::fill_n(runs.z + last, kLanes, 0.0f);
       }
-      hold(b);
+      for (size_t k = 0; k < count; ++k) {
+        const Vec3& b = segments[first + k].to;
+        hold(b);
+        const float dx = b.x - from.x, dy = b.y - from.y, dz = b.z - from.z;
+        reach2 = std::max(reach2, dx * dx + dy * dy + dz * dz);
+        if (k < kMaxFan) runs.x[k] = dx, runs.y[k] = dy, runs.z[k] = dz;
+      }
+    } else {
+      for (size_t i = first; i < end; ++i) {
+        hold(segments[i].from);
+        hold(segments[i].to);
+      }
     }
     groupLo[g] = btVector3(lx, ly, lz);
     groupHi[g] = btVector3(hx, hy, hz);

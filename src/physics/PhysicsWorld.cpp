@@ -514,8 +514,19 @@ bool boxesOf(const btCollisionObject& o, std::vector<NearBox>& boxes) {
 
 }  // namespace
 
+/// Segments that lie near one another, as castGroups() meets them: a fan (rays from one point,
+/// tested four at a time against boxes) or consecutive segments of raycastMany() tested one by
+/// one; the bounds of them all, and where each one's fraction goes.
+struct PhysicsWorld::RayGroup {
+  btVector3 lo, hi;
+  const RayFan* fan = nullptr;  // its rays, or null for segments[first, first + count)
+  btScalar reach2 = 0;          // a fan's longest ray, squared
+  size_t first = 0, count = 0;
+  float* out = nullptr;  // count fractions, left as they are where nothing is hit
+};
+
 void PhysicsWorld::raycastMany(std::span<const Segment> segments,
-                               const std::function<bool(BodyId, bool zone)>& accept,
+                               FunctionRef<bool(BodyId, bool zone)> accept,
                                std::span<float> fractions, size_t group, NearCache* cache) const {
   std::fill(fractions.begin(), fractions.end(), 1.0f);
   const size_t n = segments.size();
@@ -525,62 +536,79 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
   if (group == 0) group = n;
   if ((n + group - 1) / group > kMaxGroups) group = (n + kMaxGroups - 1) / kMaxGroups;
   const size_t groups = (n + group - 1) / group;
-  btVector3 groupLo[kMaxGroups], groupHi[kMaxGroups];
-  // A group whose segments all start at one point (a fan) reaches no further than its longest.
-  btVector3 fanFrom[kMaxGroups];
-  btScalar fanReach2[kMaxGroups];  // squared; below 0 for a group that is no fan
-  // A fan's runs, a lane per segment, for the boxes to meet four at a time.
-  constexpr size_t kMaxFan =
-      LocalBox::Runs::kMaxLanes;  // the most segments a fan may have to be tested in lanes
-  constexpr size_t kLanes = 4;
-  struct FanRuns {
-    alignas(16) float x[kMaxFan], y[kMaxFan], z[kMaxFan];
-  };
-  FanRuns fanRuns[kMaxGroups];
+  RayGroup cast[kMaxGroups];
+  RayFan fans[kMaxGroups];  // a group whose segments all start at one point, as a fan
   for (size_t g = 0; g < groups; ++g) {
     const size_t first = g * group, end = std::min(n, first + group);
+    RayGroup& c = cast[g];
+    c.first = first;
+    c.count = end - first;
+    c.out = fractions.data() + first;
     const Vec3 from = segments[first].from;
     float lx = from.x, ly = from.y, lz = from.z, hx = from.x, hy = from.y, hz = from.z;
     auto hold = [&](const Vec3& p) {
       lx = std::min(lx, p.x), ly = std::min(ly, p.y), lz = std::min(lz, p.z);
       hx = std::max(hx, p.x), hy = std::max(hy, p.y), hz = std::max(hz, p.z);
     };
-    // A fan: every segment starts at the first one's start.
-    bool fan = true;
+    bool fan = c.count <= RayFan::kMaxRays;
     for (size_t i = first + 1; i < end; ++i) fan &= segments[i].from == from;
-    float reach2 = -1;
     if (fan) {
-      reach2 = 0;
-      FanRuns& runs = fanRuns[g];
-      const size_t count = end - first;
-      if (count <= kMaxFan) {  // the last four lanes' spare ones run nowhere
-        const size_t last = (count - 1) / kLanes * kLanes;
-        std::fill_n(runs.x + last, kLanes, 0.0f);
-        std::fill_n(runs.y + last, kLanes, 0.0f);
-        std::fill_n(runs.z + last, kLanes, 0.0f);
-      }
-      for (size_t k = 0; k < count; ++k) {
+      RayFan& f = fans[g];
+      f.from = from;
+      f.count = c.count;
+      for (size_t k = 0; k < c.count; ++k) {
         const Vec3& b = segments[first + k].to;
         hold(b);
         const float dx = b.x - from.x, dy = b.y - from.y, dz = b.z - from.z;
-        reach2 = std::max(reach2, dx * dx + dy * dy + dz * dz);
-        if (k < kMaxFan) runs.x[k] = dx, runs.y[k] = dy, runs.z[k] = dz;
+        c.reach2 = std::max(c.reach2, dx * dx + dy * dy + dz * dz);
+        f.x[k] = dx, f.y[k] = dy, f.z[k] = dz;
       }
+      c.fan = &f;
     } else {
       for (size_t i = first; i < end; ++i) {
         hold(segments[i].from);
         hold(segments[i].to);
       }
     }
-    groupLo[g] = btVector3(lx, ly, lz);
-    groupHi[g] = btVector3(hx, hy, hz);
-    fanFrom[g] = toBt(from);
-    fanReach2[g] = reach2;
+    c.lo = btVector3(lx, ly, lz);
+    c.hi = btVector3(hx, hy, hz);
   }
-  btVector3 lo = groupLo[0], hi = groupHi[0];
-  for (size_t g = 1; g < groups; ++g) {
-    lo.setMin(groupLo[g]);
-    hi.setMax(groupHi[g]);
+  castGroups(std::span(cast, groups), segments, accept, cache);
+}
+
+void PhysicsWorld::raycastFans(std::span<const RayFan> fans,
+                               FunctionRef<bool(BodyId, bool zone)> accept,
+                               std::span<float> fractions, NearCache* cache) const {
+  constexpr size_t kMaxGroups = 16;
+  const size_t n = std::min(fans.size(), kMaxGroups);
+  if (n == 0 || fractions.size() < n * RayFan::kMaxRays) return;
+  RayGroup cast[kMaxGroups];
+  for (size_t g = 0; g < n; ++g) {
+    const RayFan& f = fans[g];
+    RayGroup& c = cast[g];
+    c.fan = &f;
+    c.count = std::min(f.count, RayFan::kMaxRays);
+    c.out = fractions.data() + g * RayFan::kMaxRays;
+    std::fill(c.out, c.out + c.count, 1.0f);
+    btVector3 lo = toBt(f.from), hi = lo;
+    for (size_t k = 0; k < c.count; ++k) {
+      const btVector3 to(f.from.x + f.x[k], f.from.y + f.y[k], f.from.z + f.z[k]);
+      lo.setMin(to);
+      hi.setMax(to);
+      c.reach2 = std::max(c.reach2, f.x[k] * f.x[k] + f.y[k] * f.y[k] + f.z[k] * f.z[k]);
+    }
+    c.lo = lo;
+    c.hi = hi;
+  }
+  castGroups(std::span(cast, n), {}, accept, cache);
+}
+
+void PhysicsWorld::castGroups(std::span<const RayGroup> groups, std::span<const Segment> segments,
+                              FunctionRef<bool(BodyId, bool zone)> accept, NearCache* cache) const {
+  btVector3 lo = groups[0].lo, hi = groups[0].hi;
+  for (const RayGroup& g : groups.subspan(1)) {
+    lo.setMin(g.lo);
+    hi.setMax(g.hi);
   }
   struct Gather : btBroadphaseAabbCallback {
     std::vector<const void*>& found;
@@ -656,35 +684,33 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
   cb.m_collisionFilterMask = collision::kSolidBodies | collision::kZone;
   rays.groupBoxes.resize(rays.counted.size());
   RayScratch::GroupBox* const near = rays.groupBoxes.data();
-  for (size_t g = 0; g < groups; ++g) {
-    const bool fan = fanReach2[g] >= 0;
-    const btScalar reach2 = fanReach2[g] * 1.0001f + 1e-6f;
+  constexpr size_t kLanes = 4;
+  for (const RayGroup& g : groups) {
+    const RayFan* fan = g.fan;
+    const btVector3 fanFrom = fan ? toBt(fan->from) : btVector3(0, 0, 0);
+    const btScalar reach2 = g.reach2 * 1.0001f + 1e-6f;
     size_t nearBoxes = 0;
     for (const NearBox* b : rays.counted) {
-      if (boxesApart(b->lo, b->hi, groupLo[g], groupHi[g])) continue;
+      if (boxesApart(b->lo, b->hi, g.lo, g.hi)) continue;
       if (!fan) {
         near[nearBoxes++] = {&b->box, LocalBox::Point{}};
         continue;
       }
       // A box further from the fan's point than the fan reaches is passed.
-      const LocalBox::Point p = b->box.local(fanFrom[g]);
+      const LocalBox::Point p = b->box.local(fanFrom);
       if (b->box.distance2(p) <= reach2) near[nearBoxes++] = {&b->box, p};
     }
     rays.groupOthers.clear();
     for (const btCollisionObject* o : rays.others) {
       const btBroadphaseProxy* p = o->getBroadphaseHandle();
-      if (!boxesApart(p->m_aabbMin, p->m_aabbMax, groupLo[g], groupHi[g]))
-        rays.groupOthers.push_back(p);
+      if (!boxesApart(p->m_aabbMin, p->m_aabbMax, g.lo, g.hi)) rays.groupOthers.push_back(p);
     }
     if (nearBoxes == 0 && rays.groupOthers.empty()) continue;
-    const size_t first = g * group, end = std::min(n, (g + 1) * group);
-    // A fan's segments meet each box four at a time, from the fan's point in the box's frame.
-    float bestOf[kMaxFan];
-    const bool lanes = fan && end - first <= kMaxFan;
-    if (lanes) {
-      const size_t filled = (end - first + kLanes - 1) / kLanes * kLanes;
+    // A fan's rays meet each box four at a time, from the fan's point in the box's frame.
+    float bestOf[RayFan::kMaxRays];
+    if (fan) {
+      const size_t filled = (g.count + kLanes - 1) / kLanes * kLanes;
       std::fill(bestOf, bestOf + filled, 1.0f);
-      const FanRuns& runs = fanRuns[g];
       // The runs as the last two turns of box met take them (boxes set square share one).
       LocalBox::Runs turned[2];
       const LocalBox* turnOf[2] = {nullptr, nullptr};
@@ -695,17 +721,21 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
         while (t < 2 && !(turnOf[t] && box.turnedAs(*turnOf[t]))) ++t;
         if (t == 2) {
           t = nextTurn++ % 2;
-          box.takeRuns(runs.x, runs.y, runs.z, filled, turned[t]);
+          box.takeRuns(fan->x, fan->y, fan->z, filled, turned[t]);
           turnOf[t] = &box;
         }
         box.enteredLanes(near[j].fanPoint, turned[t], bestOf);
       }
     }
-    for (size_t i = first; i < end; ++i) {
-      btScalar best = lanes ? bestOf[i - first] : 1;
-      if (!lanes || !rays.groupOthers.empty()) {
-        const btVector3 a = toBt(segments[i].from), b = toBt(segments[i].to);
-        if (!lanes) {
+    for (size_t k = 0; k < g.count; ++k) {
+      btScalar best = fan ? bestOf[k] : 1;
+      if (!fan || !rays.groupOthers.empty()) {
+        // The segment's ends as the caller gave them (a fan made here from segments keeps them).
+        const bool given = !segments.empty();
+        const btVector3 a = given ? toBt(segments[g.first + k].from) : fanFrom;
+        const btVector3 b = given ? toBt(segments[g.first + k].to)
+                                  : fanFrom + btVector3(fan->x[k], fan->y[k], fan->z[k]);
+        if (!fan) {
           const btVector3 run = b - a;
           for (size_t j = 0; j < nearBoxes; ++j) {
             btScalar enter;
@@ -727,7 +757,7 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
           best = std::min(best, cb.m_closestHitFraction);
         }
       }
-      if (best < 1) fractions[i] = best;
+      if (best < 1) g.out[k] = best;
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/FunctionRef.h"
 #include "engine/Math.h"
 #include "physics/BodyDesc.h"
 #include "physics/BodyId.h"
@@ -123,9 +124,7 @@ class PhysicsWorld {
   /// when placed) near the segments are then gathered once, for a region somewhat larger than
   /// the segments' box, and taken from there while no body has been added, removed, switched,
   /// made kinematic or placed since and the segments stay inside it; moving bodies are looked at
-  /// afresh on every call. `accept` is asked about a still body once per gathering, so what it
-  /// says of one must not change while the cache is in use (clear() it when it would). The
-  /// fractions are the same as without the cache.
+  /// afresh on every call, and so is `accept`. The fractions are the same as without the cache.
   class NearCache {
    public:
     NearCache();
@@ -140,9 +139,21 @@ class PhysicsWorld {
     struct Data;
     std::unique_ptr<Data> data_;
   };
-  void raycastMany(std::span<const Segment> segments,
-                   const std::function<bool(BodyId, bool zone)>& accept, std::span<float> fractions,
-                   size_t group = 0, NearCache* cache = nullptr) const;
+  void raycastMany(std::span<const Segment> segments, FunctionRef<bool(BodyId, bool zone)> accept,
+                   std::span<float> fractions, size_t group = 0, NearCache* cache = nullptr) const;
+  /// Rays from one point, as a car's sensor casts them: their start and each one's run (from
+  /// the start to its end), a lane each. Lanes from `count` to the next multiple of four must
+  /// run nowhere (zero), as they do in a fan made afresh.
+  struct RayFan {
+    static constexpr size_t kMaxRays = 8;
+    Vec3 from;
+    size_t count = 0;
+    alignas(16) float x[kMaxRays]{}, y[kMaxRays]{}, z[kMaxRays]{};
+  };
+  /// raycastMany() for callers whose segments come as fans already: `fractions` gets
+  /// RayFan::kMaxRays per fan (fan f's ray k at f * kMaxRays + k; only its `count` are set).
+  void raycastFans(std::span<const RayFan> fans, FunctionRef<bool(BodyId, bool zone)> accept,
+                   std::span<float> fractions, NearCache* cache = nullptr) const;
   /// Changes whenever the still bodies' layout may have changed (see NearCache).
   std::uint64_t layout() const { return layout_; }
 
@@ -218,6 +229,9 @@ class PhysicsWorld {
   std::vector<ContactInfo> contactInfo_;
   std::vector<PhysicsEvent> events_;
   struct RayScratch;  // raycastMany's lists, kept to spare allocations
+  struct RayGroup;    // segments that lie near one another: a fan, or any run of segments
+  void castGroups(std::span<const RayGroup> groups, std::span<const Segment> segments,
+                  FunctionRef<bool(BodyId, bool zone)> accept, NearCache* cache) const;
   std::unique_ptr<RayScratch> rays_;
 };
 

@@ -13,8 +13,8 @@ float SensorReadings::front() const { return std::min(gap[0], gap[1]); }
 float SensorReadings::rear() const { return std::min(gap[2], gap[3]); }
 float SensorReadings::nearest() const { return std::min(front(), rear()); }
 
-SensorReadings ParkingSensors::read(const PhysicsWorld& world, const CarModel& car,
-                                    const Obstacle& counts, unsigned ends) const {
+SensorReadings ParkingSensors::read(const PhysicsWorld& world, const CarModel& car, Obstacle counts,
+                                    unsigned ends) const {
   SensorReadings out;
   out.range = range;
   out.gap.fill(range);
@@ -52,13 +52,15 @@ SensorReadings ParkingSensors::read(const PhysicsWorld& world, const CarModel& c
   auto accept = [&](BodyId b, bool zone) { return b != own && counts(b, zone); };
 
   // The fans of every corner read go in one query: the candidates near them are gathered once,
-  // and each fan (a group of consecutive segments) is tested only against what is near it.
-  struct Ray {
-    int corner;
-    float inside, reach;
-  };
-  std::array<Ray, 4 * kRaysPerCorner> rays;
-  std::array<PhysicsWorld::Segment, 4 * kRaysPerCorner> segments;
+  // and each fan is tested only against what is near it. A ray's run is its direction times
+  // its reach, the direction a mix of straight out from the end and out to the side.
+  float outAt[kRaysPerCorner], onAt[kRaysPerCorner];
+  for (int k = 0; k < kRaysPerCorner; ++k) {
+    const float reach = fan.inside[k] + range;
+    outAt[k] = fan.sin[k] * reach;
+    onAt[k] = fan.cos[k] * reach;
+  }
+  int corners[4];
   size_t n = 0;
   const Vec3 middle = origin + up * y;
   for (int c = 0; c < 4; ++c) {
@@ -66,22 +68,25 @@ SensorReadings ParkingSensors::read(const PhysicsWorld& world, const CarModel& c
     if (!(ends & (along > 0 ? kFrontEnd : kRearEnd))) continue;
     const float side = (c % 2 == 0) ? -1.0f : 1.0f;  // left corners at -X
     const Vec3 out = right * side, on = ahead * along;
-    const Vec3 from = middle + out * halfW + on * halfL;
+    PhysicsWorld::RayFan& f = fans_[n];
+    f.from = middle + out * halfW + on * halfL;
+    f.count = kRaysPerCorner;
     for (int k = 0; k < kRaysPerCorner; ++k) {
-      const Vec3 dir = out * fan.sin[k] + on * fan.cos[k];
-      const float inside = fan.inside[k];
-      const float reach = inside + range;
-      rays[n] = {c, inside, reach};
-      segments[n++] = {from, from + dir * reach};
+      f.x[k] = out.x * outAt[k] + on.x * onAt[k];
+      f.y[k] = out.y * outAt[k] + on.y * onAt[k];
+      f.z[k] = out.z * outAt[k] + on.z * onAt[k];
     }
+    corners[n++] = c;
   }
-  std::array<float, 4 * kRaysPerCorner> fractions;
-  world.raycastMany(std::span(segments.data(), n), accept, std::span(fractions.data(), n),
-                    kRaysPerCorner, &near_);
+  constexpr size_t kLanes = PhysicsWorld::RayFan::kMaxRays;
+  std::array<float, 4 * kLanes> fractions;
+  world.raycastFans(std::span(fans_.data(), n), accept, fractions, &near_);
   for (size_t i = 0; i < n; ++i) {
-    if (fractions[i] >= 1) continue;
-    float& gap = out.gap[size_t(rays[i].corner)];
-    gap = std::min(gap, std::max(0.0f, fractions[i] * rays[i].reach - rays[i].inside));
+    float& gap = out.gap[size_t(corners[i])];
+    for (int k = 0; k < kRaysPerCorner; ++k) {
+      const float f = fractions[i * kLanes + size_t(k)];
+      if (f < 1) gap = std::min(gap, std::max(0.0f, f * (fan.inside[k] + range) - fan.inside[k]));
+    }
   }
   return out;
 }

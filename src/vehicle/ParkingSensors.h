@@ -2,8 +2,8 @@
 // Parking sensors: the gap from each corner of a car to the nearest obstacle, by ray casts into
 // the physics world, and the beep rhythm a driver hears for a gap.
 #include <array>
-#include <functional>
 
+#include "engine/FunctionRef.h"
 #include "physics/BodyId.h"
 #include "physics/PhysicsWorld.h"
 
@@ -37,11 +37,12 @@ class ParkingSensors {
  public:
   float range = 2.0f;  ///< metres the sensors look beyond the body
   static constexpr int kRaysPerCorner = 6;
+  static_assert(kRaysPerCorner <= PhysicsWorld::RayFan::kMaxRays);
 
   /// Takes a body or zone handle and whether it is a zone; true when it is an obstacle.
-  using Obstacle = std::function<bool(BodyId, bool zone)>;
+  using Obstacle = FunctionRef<bool(BodyId, bool zone)>;
   /// Reads the corners of `ends`; the others read `range`.
-  SensorReadings read(const PhysicsWorld& world, const CarModel& car, const Obstacle& counts,
+  SensorReadings read(const PhysicsWorld& world, const CarModel& car, Obstacle counts,
                       unsigned ends = kBothEnds) const;
 
  private:
@@ -49,6 +50,8 @@ class ParkingSensors {
   /// the car's body they were gathered for.
   mutable PhysicsWorld::NearCache near_;
   mutable BodyId nearOwn_{};
+  /// The corners' fans, made again for each reading (their spare lanes stay zero).
+  mutable std::array<PhysicsWorld::RayFan, 4> fans_{};
 };
 
 /// The rhythm of the warning beeps: silent beyond `quiet`, beeps ever closer together as the gap

@@ -65,6 +65,57 @@ TEST(RaycastMany, AgreesWithOneFilteredCastPerSegment) {
   (void)wall;
 }
 
+// Fans handed over as fans (a start and a run per ray) give what a cast per ray gives, against
+// boxes turned alike and turned otherwise, a shape that is no box, a moving body and a zone.
+TEST(RaycastMany, FansAgreeWithOneCastPerRay) {
+  PhysicsWorld world;
+  world.add(test::ground());
+  world.add(test::solidBox(BodyType::Static, {0, 1, 4}, {3, 1, 0.2f}, 2));     // a wall
+  world.add(test::solidBox(BodyType::Static, {3, 1, 1}, {0.2f, 1, 0.8f}, 3));  // square to it
+  BodyDesc turned = test::solidBox(BodyType::Static, {-3, 1, 1}, {1, 1, 0.3f}, 4);
+  turned.rotation = Quat::euler(0, 35, 0);
+  world.add(turned);
+  BodyDesc ball = test::solidBox(BodyType::Static, {0, 1, -3}, {1, 1, 1}, 5);
+  ball.shape = Shape::sphere(0.5f);
+  world.add(ball);
+  world.add(test::solidBox(BodyType::Dynamic, {1.5f, 1.2f, -2}, {0.4f, 0.2f, 0.4f}, 6));
+  BodyId skin = world.add(test::zoneBox({-1.5f, 1, -2}, {0.4f, 1, 0.4f}, 7));
+  world.step(0.02f);
+  auto accept = [&](BodyId b, bool zone) { return !zone || b == skin; };
+  std::vector<PhysicsWorld::RayFan> fans;
+  for (const Vec3 from : {Vec3{0, 1, 1}, Vec3{1, 1, 0}, Vec3{-1, 1, -0.5f}, Vec3{0.5f, 1, -1}})
+    for (float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
+      PhysicsWorld::RayFan f;
+      f.from = from;
+      f.count = 6;
+      for (size_t k = 0; k < f.count; ++k) {
+        const float a = (turn - 30 + 22 * float(k)) * kDegToRad;
+        f.x[k] = 3 * std::sin(a), f.y[k] = 0, f.z[k] = 3 * std::cos(a);
+      }
+      fans.push_back(f);
+    }
+  PhysicsWorld::NearCache cache;
+  for (size_t first = 0; first < fans.size(); first += 4) {
+    const std::span<const PhysicsWorld::RayFan> some(fans.data() + first, 4);
+    std::vector<float> fractions(4 * PhysicsWorld::RayFan::kMaxRays, -1);
+    world.raycastFans(some, accept, fractions, &cache);
+    int hits = 0;
+    for (size_t f = 0; f < some.size(); ++f)
+      for (size_t k = 0; k < some[f].count; ++k) {
+        SCOPED_TRACE(testing::Message() << "fan " << first + f << " ray " << k);
+        const Vec3 to = some[f].from + Vec3{some[f].x[k], some[f].y[k], some[f].z[k]};
+        const float got = fractions[f * PhysicsWorld::RayFan::kMaxRays + k];
+        if (auto one = world.raycast(some[f].from, to, accept)) {
+          EXPECT_NEAR(got, one->fraction, 1e-4f);
+          ++hits;
+        } else {
+          EXPECT_FLOAT_EQ(got, 1.0f);
+        }
+      }
+    EXPECT_GT(hits, 3);
+  }
+}
+
 // A caller that keeps a NearCache gets what a fresh query gets, while still bodies come, go,
 // move and switch, moving bodies drive through, and its filter changes its mind.
 TEST(RaycastMany, AKeptCacheFollowsTheWorld) {

@@ -116,14 +116,18 @@ void Renderer::clearOnly(const Color& c, int w, int h) {
 
 void Renderer::draw(const DrawList& list, int windowW, int windowH) {
   if (!ready_ || windowW <= 0 || windowH <= 0) return;
-  clearOnly({0, 0, 0, 1}, windowW, windowH);
   // Nothing drawn before an opaque quad over the whole window shows: not the 3D scene (its
-  // cameras are left out) and not the UI before it.
-  if (size_t first = UiRenderer::lastCovering(list.ui, windowW, windowH); first < list.ui.size()) {
-    bindTextures(UiRenderer::texturesSampled(list.ui, first));
-    ui_->draw(list.ui, windowW, windowH, stats_, first);
+  // cameras are left out) and not the UI before it. The quad itself is a clear to its colour:
+  // the same pixels, and a software driver clears a window in a fraction of the time it takes
+  // to shade it.
+  if (size_t covering = UiRenderer::lastCovering(list.ui, windowW, windowH);
+      covering < list.ui.size()) {
+    clearOnly(list.ui[covering].quad.color, windowW, windowH);
+    bindTextures(UiRenderer::texturesSampled(list.ui, covering + 1));
+    ui_->draw(list.ui, windowW, windowH, stats_, covering + 1);
     return;
   }
+  clearOnly({0, 0, 0, 1}, windowW, windowH);
   // Without cameras nothing 3D is drawn (or made: the 3D side is made when a frame first has
   // cameras, unless prepareScene() came first).
   if (list.cameras.empty() || !prepareScene(nullptr)) {

@@ -332,6 +332,40 @@ TEST_F(WindowRenderTest, FirstFramesProgramDrawsWhatTheSpecialisedOnesDraw) {
   EXPECT_EQ(differing(draw(), first), 0u) << "drawn with the specialised programs alone";
 }
 
+TEST_F(WindowRenderTest, AQuadOverTheWholeWindowDrawsWhatTwoHalvesOfItDraw) {
+  // An opaque quad over the whole window is drawn by clearing to its colour; the same colour
+  // as two quads of half the window each is shaded. Every byte must agree, whatever rounding
+  // the colour meets, with what is drawn over it and with what was drawn under it.
+  UiQuad over;
+  over.rect = {100, 80, 200, 120};
+  over.color = {0.9f, 0.2f, 0.1f, 0.6f};
+  over.cornerRadius = 20;
+  UiQuad under = over;
+  under.color = {0, 1, 0, 1};
+  for (Color c :
+       {Color{0.2f, 0.3f, 0.4f, 1}, Color{0.5f, 0.5f, 0.5f, 1}, Color{1 / 3.0f, 2 / 3.0f, 0.1f, 1},
+        Color{0.0039f, 0.9961f, 0.5019f, 1}, Color{0.043f, 0.059f, 0.102f, 1}}) {
+    SCOPED_TRACE(std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b));
+    UiQuad whole;
+    whole.rect = {0, 0, kW, kH};
+    whole.color = c;
+    DrawList cleared;
+    cleared.cameras.push_back(mainCamera());  // hidden by the quad: not drawn
+    cleared.ui = {under, whole, over};
+    UiQuad left = whole, right = whole;
+    left.rect.w = kW / 2.0f;
+    right.rect.x = kW / 2.0f;
+    right.rect.w = kW / 2.0f;
+    DrawList shaded;
+    shaded.ui = {left, right, over};
+    const std::vector<uint8_t> a = frame(cleared), b = frame(shaded);
+    EXPECT_EQ(differing(a, b), 0u);
+    const Rgb px = at(a, 5, 5);
+    EXPECT_EQ(px.r, std::lround(c.r * 255));
+    EXPECT_EQ(px.b, std::lround(c.b * 255));
+  }
+}
+
 TEST_F(WindowRenderTest, TexturesMadeLayerByLayerDrawWhatAllMadeAtOnceDraw) {
   // A fresh renderer makes only the layers a frame samples: the stripes first, then the rest
   // as later frames ask for them, made on the spot or on the thread started after the first

@@ -1,8 +1,48 @@
 #include "render/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace ks::render {
+
+namespace {
+
+/// Loads the GL driver on a thread of its own, so that a window's context finds it loaded.
+/// Loading it (and the compiler a software driver brings) is half of the making of a first
+/// context, and SDL's video start-up before it mostly waits on the display server: the two
+/// run side by side. The driver is looked for where the system's GL looks: in the folders
+/// LIBGL_DRIVERS_PATH names, else in the "dri" folder beside the vendor library. Its drivers
+/// are one file under many names, so the software driver's name (the one sure to be there)
+/// loads whichever one the context picks. Where there is none (another vendor's GL), nothing
+/// is loaded. Left loaded: the context's own load of it then only counts it.
+std::thread loadGlDriverBeside() {
+  return std::thread([] {
+    std::string folders;
+    if (const char* set = std::getenv("LIBGL_DRIVERS_PATH"); set && *set) {
+      folders = set;
+    } else {
+      void* vendor = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+      char origin[PATH_MAX] = {};
+      if (!vendor || dlinfo(vendor, RTLD_DI_ORIGIN, origin) != 0) return;
+      folders = std::string(origin) + "/dri";
+    }
+    for (size_t start = 0; start < folders.size();) {
+      size_t end = folders.find(':', start);
+      if (end == std::string::npos) end = folders.size();
+      const std::string file = folders.substr(start, end - start) + "/swrast_dri.so";
+      // The flags the driver loader itself uses.
+      if (end > start && dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL)) return;
+      start = end + 1;
+    }
+  });
+}
+
+}  // namespace
 
 Window::~Window() { close(); }
 
@@ -13,6 +53,7 @@ bool Window::open(const WindowOptions& o, std::string* error) {
     return false;
   };
   if (window_) return true;
+  if (!driverLoading_.joinable()) driverLoading_ = loadGlDriverBeside();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("SDL video: ") + SDL_GetError();
     return false;
@@ -63,6 +104,7 @@ void Window::close() {
   }
   controllers_ = false;
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (driverLoading_.joinable()) driverLoading_.join();
   ownsVideo_ = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window and its OpenGL 3.3 core context.
 #include <string>
+#include <thread>
 
 #include "render/InputCollector.h"
 #include "render/WindowOptions.h"
@@ -55,6 +56,7 @@ class Window {
   int width_ = 0, height_ = 0;
   bool ownsVideo_ = false;
   bool controllers_ = false;
+  std::thread driverLoading_;  ///< the GL driver loaded beside the start of the first open()
 };
 
 }  // namespace ks::render

@@ -26,7 +26,8 @@ class BulletWorld : public btDiscreteDynamicsWorld {
               btConstraintSolver* solver, btCollisionConfiguration* config);
 
   /// Still bodies awake for the coming step (moved or shown): their bounds are refreshed in it.
-  void setAwakeStill(std::vector<btCollisionObject*> awake) { awakeStill_ = std::move(awake); }
+  /// Filled in place before each step (the list keeps its room).
+  std::vector<btCollisionObject*>& awakeStill() { return awakeStill_; }
 
   /// Lets go of every collision object at once, leaving the world as removing each one would
   /// (no objects, no pairs: their algorithms and manifolds freed, empty broadphase trees that

@@ -228,8 +228,9 @@ class PhysicsWorld {
   };
   std::vector<ContactInfo> contactInfo_;
   std::vector<PhysicsEvent> events_;
-  struct RayScratch;  // raycastMany's lists, kept to spare allocations
-  struct RayGroup;    // segments that lie near one another: a fan, or any run of segments
+  std::vector<int> sweptZones_;  // a fast body's sweep's zones, kept to spare an allocation
+  struct RayScratch;             // raycastMany's lists, kept to spare allocations
+  struct RayGroup;  // segments that lie near one another: a fan, or any run of segments
   void castGroups(std::span<const RayGroup> groups, std::span<const Segment> segments,
                   FunctionRef<bool(BodyId, bool zone)> accept, NearCache* cache) const;
   std::unique_ptr<RayScratch> rays_;

@@ -16,6 +16,7 @@ namespace ks {
 struct PhysicsWorld::GroundCache::Data {
   struct Body {
     const btCollisionObject* object;
+    const btDbvtProxy* proxy;    // its tree leaf is looked up afresh: the leaf may change
     bool boxes;                  // made of boxes only: boxes[first, first + count)
     std::uint32_t first, count;  // in the order of the compound's parts
   };
@@ -115,7 +116,8 @@ void PhysicsWorld::castNear(PreciseRayCallback& ray, GroundCache& cache) const {
       const auto first = static_cast<std::uint32_t>(d.boxes.size());
       const bool boxes = madeOfBoxes(*o);
       if (boxes) boxesOf(*o, d.boxes);
-      d.bodies.push_back({o, boxes, first, static_cast<std::uint32_t>(d.boxes.size()) - first});
+      d.bodies.push_back({o, static_cast<const btDbvtProxy*>(o->getBroadphaseHandle()), boxes,
+                          first, static_cast<std::uint32_t>(d.boxes.size()) - first});
     }
   }
   if (d.foreign) {
@@ -175,11 +177,8 @@ void PhysicsWorld::castNear(PreciseRayCallback& ray, GroundCache& cache) const {
       tie = false;
     }
   };
-  auto leaf = [](const btCollisionObject* o) -> const btDbvtVolume& {
-    return static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
-  };
   for (const GroundCache::Data::Body& body : d.bodies) {
-    if (!walk.meets(leaf(body.object))) continue;
+    if (!walk.meets(body.proxy->leaf->volume)) continue;
     if (!body.boxes) {
       exact = false;
       break;
@@ -188,10 +187,10 @@ void PhysicsWorld::castNear(PreciseRayCallback& ray, GroundCache& cache) const {
   }
   for (std::size_t i = 0; exact && i < movingSlots_.size(); ++i) {
     const BodyRecord& r = *slots_[movingSlots_[i]];
+    auto* proxy = static_cast<btDbvtProxy*>(r.enabled ? r.body->getBroadphaseHandle() : nullptr);
+    // The filter first: it turns the caster's own body away before any test of its bounds.
+    if (!proxy || !ray.needsCollision(proxy) || !walk.meets(proxy->leaf->volume)) continue;
     const btCollisionObject* o = r.body.get();
-    if (!r.enabled || !o->getBroadphaseHandle() || !walk.meets(leaf(o)) ||
-        !ray.needsCollision(const_cast<btCollisionObject*>(o)->getBroadphaseHandle()))
-      continue;
     if (!madeOfBoxes(*o)) {
       exact = false;
       break;

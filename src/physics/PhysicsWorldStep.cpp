@@ -21,8 +21,9 @@ constexpr float kTouchDistance = 0.01f;
 
 /// Collects every zone a swept shape meets, not just the closest.
 struct ZoneSweepHits : btCollisionWorld::ConvexResultCallback {
+  explicit ZoneSweepHits(std::vector<int>& room) : slots(room) { slots.clear(); }
   const btCollisionObject* self = nullptr;
-  std::vector<int> slots;
+  std::vector<int>& slots;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return proxy->m_clientObject != self && ConvexResultCallback::needsCollision(proxy);
@@ -55,12 +56,12 @@ const std::vector<PhysicsEvent>& PhysicsWorld::step(float dt) {
     BodyRecord& r = *slots_[s];
     if (r.enabled && !r.kinematicNow) r.stepStart = r.body->getWorldTransform();
   }
-  std::vector<btCollisionObject*> awake;
+  std::vector<btCollisionObject*>& awake = static_cast<BulletWorld&>(*world_).awakeStill();
+  awake.clear();
   for (std::uint32_t s : wokenZones_) {
     BodyRecord& r = *slots_[s];
     if (r.alive && r.enabled) awake.push_back(r.body.get());
   }
-  static_cast<BulletWorld&>(*world_).setAwakeStill(std::move(awake));
   // maxSubSteps 0: exactly one step of dt, never split or merged by Bullet.
   posesChanged();
   stepping_ = true;
@@ -134,7 +135,7 @@ void PhysicsWorld::sweepFastBodies() {
     // Discrete overlap tests catch a zone unless the body moved further than its own size.
     float reach = 0.5f * r.shape.minExtent;
     if (d.length2() <= reach * reach) continue;
-    ZoneSweepHits hits;
+    ZoneSweepHits hits(sweptZones_);
     hits.self = r.body.get();
     hits.m_collisionFilterGroup = collision::kQuery;
     hits.m_collisionFilterMask = collision::kZone;
@@ -150,6 +151,13 @@ void PhysicsWorld::sweepFastBodies() {
 }
 
 void PhysicsWorld::emitEvents() {
+  // The usual step: the same overlaps and contacts as the last one, and nothing swept through.
+  if (passThrough_.keys().empty() && zoneNow_.keys() == zonePrev_.keys() &&
+      contactNow_.keys() == contactPrev_.keys()) {
+    zonePrev_.swap(zoneNow_);
+    contactPrev_.swap(contactNow_);
+    return;
+  }
   static thread_local std::vector<std::uint64_t> diff;
   static thread_local std::vector<Ordered> order;
   order.clear();

@@ -362,4 +362,20 @@ bool readJsonText(const std::string& text, int maxDepth, Json& out, bool& dollar
   return ok;
 }
 
+void dropJson(Json& j, int maxDepth) {
+  if (maxDepth <= 0) {
+    Json().swap(j);
+    return;
+  }
+  if (Json::object_t* members = j.get_ptr<Json::object_t*>()) {
+    for (auto& [name, v] : *members)
+      if (v.is_structured()) dropJson(v, maxDepth - 1);
+    members->clear();
+  } else if (Json::array_t* items = j.get_ptr<Json::array_t*>()) {
+    for (Json& v : *items)
+      if (v.is_structured()) dropJson(v, maxDepth - 1);
+    items->clear();
+  }
+}
+
 }  // namespace ks

@@ -17,4 +17,9 @@ using Json = nlohmann::json;
 /// written, with '$' or with an escape (which may stand for one).
 bool readJsonText(const std::string& text, int maxDepth, Json& out, bool& dollarName);
 
+/// Lets go of what `j` holds from the leaves up, `maxDepth` levels down (the library takes
+/// what lies deeper). The library's own way first moves every value of a tree onto a list of
+/// its own; this frees the same memory without the moves. `j` is left an empty container.
+void dropJson(Json& j, int maxDepth);
+
 }  // namespace ks

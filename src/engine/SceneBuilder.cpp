@@ -124,13 +124,23 @@ J* componentJson(J& object, const std::string& type) {
   return nullptr;
 }
 
+/// Whether an object may carry the builder's marks. Names sort byte by byte, and '$' comes
+/// before every letter and digit: an object whose first name starts with a byte past '$'
+/// (nearly every object) has no name starting with '$', and no look-up is needed.
+bool mayHoldMarks(const Json& j) {
+  if (!j.is_object() || j.empty()) return false;
+  const std::string& first = j.begin().key();
+  return first.empty() || static_cast<unsigned char>(first[0]) <= '$';
+}
+
 Origin originOf(const Json& j, const Origin& fallback) {
+  if (!mayHoldMarks(j)) return fallback;
   return {textAt(j, kFileKey, fallback.file), textAt(j, kViaKey, fallback.includedBy)};
 }
 
 /// originOf without a copy: `fallback` itself when `j` carries no mark, else `store` filled.
 const Origin& originIn(const Json& j, const Origin& fallback, Origin& store) {
-  if (!j.is_object() || !j.contains(kFileKey)) return fallback;
+  if (!mayHoldMarks(j) || !j.contains(kFileKey)) return fallback;
   store = originOf(j, fallback);
   return store;
 }
@@ -207,6 +217,7 @@ ObjectKeys scanKeys(const Json& j) {
 /// Where field `key` of an object or component came from: the instance that changed it, or
 /// the object's own file.
 Origin fieldOrigin(const Json& j, const std::string& key, const Origin& own) {
+  if (!mayHoldMarks(j)) return own;
   auto s = j.find(kSetKey);
   if (s == j.end()) return own;
   auto f = s->find(key);
@@ -431,13 +442,21 @@ Json SceneBuilder::readJson(const std::string& file, const Origin& o, const std:
 std::unique_ptr<Scene> SceneBuilder::buildText(const std::string& text, const std::string& file) {
   bool reserved = false;
   Json root = parseJson(text, Origin{file, ""}, "", reserved);
-  return buildRoot(root, file, reserved);
+  std::unique_ptr<Scene> scene = buildRoot(root, file, reserved);
+  dropJson(root, kMaxJsonDepth);
+  return scene;
+}
+
+SceneBuilder::~SceneBuilder() {
+  for (auto& [file, json] : files_) dropJson(json, kMaxJsonDepth);
 }
 
 std::unique_ptr<Scene> SceneBuilder::buildFile(const std::string& file) {
   bool reserved = false;
   Json root = readJson(file, Origin{file, ""}, "", reserved);
-  return buildRoot(root, file, reserved);
+  std::unique_ptr<Scene> scene = buildRoot(root, file, reserved);
+  dropJson(root, kMaxJsonDepth);
+  return scene;
 }
 
 std::unique_ptr<Scene> SceneBuilder::build(const Json& root, const std::string& file) {
@@ -859,7 +878,7 @@ void SceneBuilder::buildComponent(Entity& e, const Json& c, const Origin& own, L
     }
     f->load(ref, v, ctx);
   };
-  auto sets = c.find(kSetKey);
+  auto sets = mayHoldMarks(c) ? c.find(kSetKey) : c.end();
   std::size_t next = 0;  // the next of `changes`, in field order among the component's own
   for (auto& [k, v] : c.items()) {
     for (; next < changes.size() && changes[next]->field < k; ++next)

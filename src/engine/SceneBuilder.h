@@ -15,6 +15,9 @@ class Runtime;
 class SceneBuilder {
  public:
   SceneBuilder(Runtime& rt, std::string assetDir) : rt_(rt), assetDir_(std::move(assetDir)) {}
+  ~SceneBuilder();
+  SceneBuilder(const SceneBuilder&) = delete;
+  SceneBuilder& operator=(const SceneBuilder&) = delete;
 
   /// Builds the scene in `file` (relative to the asset folder). Throws LoadError naming file,
   /// object path and field; nothing of a failed scene stays alive.

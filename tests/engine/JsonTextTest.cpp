@@ -242,4 +242,25 @@ TEST(JsonText, DamagedTextIsReadAsTheLibraryReadsItOrRefused) {
   EXPECT_GT(refused, 1000);
 }
 
+// Letting go of a tree leaves an empty container of the same kind, whatever lies under it, and
+// deeper than the limit the library's own way takes over (the sanitizer tree checks that
+// nothing is lost or freed twice).
+TEST(JsonText, DroppedTreesAreEmptiedDownToAnyDepth) {
+  std::string deep;
+  for (int i = 0; i < 2000; ++i) deep += R"({"a": [1, "a text longer than a short one", )";
+  deep += "null";
+  for (int i = 0; i < 2000; ++i) deep += "]}";
+  for (const int limit : {1, 8, 256}) {
+    Json j = Json::parse(deep);
+    dropJson(j, limit);
+    EXPECT_TRUE(j.is_object() && j.empty()) << limit;
+  }
+  Json items = Json::parse(R"([{"a": {"b": [[], {}]}}, "x", 2, [3, [4]]])");
+  dropJson(items, 256);
+  EXPECT_TRUE(items.is_array() && items.empty());
+  Json scalar = "kept";
+  dropJson(scalar, 256);
+  EXPECT_EQ(scalar, "kept");
+}
+
 }  // namespace ks::test

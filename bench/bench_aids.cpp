@@ -6,9 +6,12 @@
 // level 4: a car reversing slowly beside the parked cars, so the rays have things to hit.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "CpuTimes.h"
 #include "Driving.h"
@@ -180,9 +183,11 @@ void BM_AidsAllFrameCalls(benchmark::State& state) {
   if (!GuideLines::shown) state.SkipWithError("the car was not reversing: no guide lines laid");
 }
 
-BENCHMARK(BM_AidsPhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_AidsSensors)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_AidsGhostStep)->Unit(benchmark::kMicrosecond)->Iterations(50000);
+// The ratios are taken from the medians of five repetitions of each, run interleaved with the
+// others (see main), so that a burst of load elsewhere on the machine falls on all of them.
+BENCHMARK(BM_AidsPhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_AidsSensors)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_AidsGhostStep)->Unit(benchmark::kMicrosecond)->Iterations(50000)->Repetitions(5);
 BENCHMARK(BM_AidsSensorReading)
     ->Arg(kBothEnds)
     ->Arg(kRearEnd)
@@ -228,6 +233,15 @@ class RatioReporter : public bench::CpuTimeReporter {
 
 int main(int argc, char** argv) {
   RatioReporter reporter;
-  ks::bench::runBenchmarks(argc, argv, reporter);
+  // Repetitions run interleaved unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (std::none_of(args.begin(), args.end(), [](const char* a) {
+        return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
+      }))
+    args.insert(args.begin() + 1, interleave);
+  int n = int(args.size());
+  args.push_back(nullptr);
+  ks::bench::runBenchmarks(n, args.data(), reporter);
   return 0;
 }

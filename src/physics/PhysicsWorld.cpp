@@ -590,15 +590,28 @@ void PhysicsWorld::raycastFans(std::span<const RayFan> fans,
     c.count = std::min(f.count, RayFan::kMaxRays);
     c.out = fractions.data() + g * RayFan::kMaxRays;
     std::fill(c.out, c.out + c.count, 1.0f);
-    btVector3 lo = toBt(f.from), hi = lo;
-    for (size_t k = 0; k < c.count; ++k) {
-      const btVector3 to(f.from.x + f.x[k], f.from.y + f.y[k], f.from.z + f.z[k]);
-      lo.setMin(to);
-      hi.setMax(to);
-      c.reach2 = std::max(c.reach2, f.x[k] * f.x[k] + f.y[k] * f.y[k] + f.z[k] * f.z[k]);
+    // The runs' least and greatest along each axis, from the start and beside it (adding the
+    // start keeps the order, so this is the least and greatest of the ends), four lanes at a
+    // time: the spare lanes of the last four run nowhere.
+    constexpr size_t kLanes = 4;
+    float lo[3][kLanes]{}, hi[3][kLanes]{}, far[kLanes]{};
+    for (size_t b = 0; b < c.count; b += kLanes)
+      for (size_t l = 0; l < kLanes; ++l) {
+        const float x = f.x[b + l], y = f.y[b + l], z = f.z[b + l];
+        lo[0][l] = std::min(lo[0][l], x), lo[1][l] = std::min(lo[1][l], y);
+        lo[2][l] = std::min(lo[2][l], z), hi[0][l] = std::max(hi[0][l], x);
+        hi[1][l] = std::max(hi[1][l], y), hi[2][l] = std::max(hi[2][l], z);
+        far[l] = std::max(far[l], x * x + y * y + z * z);
+      }
+    float lx = lo[0][0], ly = lo[1][0], lz = lo[2][0], hx = hi[0][0], hy = hi[1][0], hz = hi[2][0];
+    c.reach2 = far[0];
+    for (size_t l = 1; l < kLanes; ++l) {
+      lx = std::min(lx, lo[0][l]), ly = std::min(ly, lo[1][l]), lz = std::min(lz, lo[2][l]);
+      hx = std::max(hx, hi[0][l]), hy = std::max(hy, hi[1][l]), hz = std::max(hz, hi[2][l]);
+      c.reach2 = std::max(c.reach2, far[l]);
     }
-    c.lo = lo;
-    c.hi = hi;
+    c.lo = btVector3(f.from.x + lx, f.from.y + ly, f.from.z + lz);
+    c.hi = btVector3(f.from.x + hx, f.from.y + hy, f.from.z + hz);
   }
   castGroups(std::span(cast, n), {}, accept, cache);
 }

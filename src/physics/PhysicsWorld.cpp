@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "physics/BodyRecord.h"
+#include "physics/Bounds.h"
 #include "physics/BulletConvert.h"
 #include "physics/BulletMemory.h"
 #include "physics/BulletWorld.h"
@@ -62,7 +63,7 @@ struct PhysicsWorld::RayScratch {
     const LocalBox* box;
     LocalBox::Point fanPoint;
   };
-  std::vector<const void*> found;
+  std::vector<const btCollisionObject*> found;
   std::vector<NearBox> boxes;                    // the moving bodies' boxes
   std::vector<const NearBox*> counted;           // every box the caller counts, still or moving
   std::vector<const btCollisionObject*> others;  // what it counts that is not made of boxes
@@ -467,19 +468,6 @@ struct SlabSegment {
   }
 };
 
-/// True when the box lo1..hi1 lies within lo2..hi2.
-bool boxInside(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
-               const btVector3& hi2) {
-  return lo1.x() >= lo2.x() && lo1.y() >= lo2.y() && lo1.z() >= lo2.z() && hi1.x() <= hi2.x() &&
-         hi1.y() <= hi2.y() && hi1.z() <= hi2.z();
-}
-
-bool boxesApart(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
-                const btVector3& hi2) {
-  return lo1.x() > hi2.x() || lo2.x() > hi1.x() || lo1.y() > hi2.y() || lo2.y() > hi1.y() ||
-         lo1.z() > hi2.z() || lo2.z() > hi1.z();
-}
-
 }  // namespace
 
 PhysicsWorld::NearCache::NearCache() = default;
@@ -513,6 +501,21 @@ bool boxesOf(const btCollisionObject& o, std::vector<NearBox>& boxes) {
 }
 
 }  // namespace
+
+void PhysicsWorld::objectsNear(const btVector3& lo, const btVector3& hi,
+                               std::vector<const btCollisionObject*>& found) const {
+  struct Gather : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>& found;
+    explicit Gather(std::vector<const btCollisionObject*>& f) : found(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  };
+  found.clear();
+  Gather gather(found);
+  world_->getBroadphase()->aabbTest(lo, hi, gather);
+}
 
 /// Segments that lie near one another, as castGroups() meets them: a fan (rays from one point,
 /// tested four at a time against boxes) or consecutive segments of raycastMany() tested one by
@@ -623,14 +626,6 @@ void PhysicsWorld::castGroups(std::span<const RayGroup> groups, std::span<const 
     lo.setMin(g.lo);
     hi.setMax(g.hi);
   }
-  struct Gather : btBroadphaseAabbCallback {
-    std::vector<const void*>& found;
-    explicit Gather(std::vector<const void*>& f) : found(f) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-      found.push_back(proxy->m_clientObject);
-      return true;
-    }
-  };
   // What a ray query's filter lets through, as the precise ray test checks it.
   auto queried = [](const btCollisionObject* o) {
     const btBroadphaseProxy* p = o->getBroadphaseHandle();
@@ -654,11 +649,8 @@ void PhysicsWorld::castGroups(std::span<const RayGroup> groups, std::span<const 
     d.hi = hi + grow;
     d.bodies.clear();
     d.boxes.clear();
-    rays.found.clear();
-    Gather gather(rays.found);
-    world_->getBroadphase()->aabbTest(d.lo, d.hi, gather);
-    for (const void* found : rays.found) {
-      auto* o = static_cast<const btCollisionObject*>(found);
+    objectsNear(d.lo, d.hi, rays.found);
+    for (const btCollisionObject* o : rays.found) {
       const BodyRecord& r = *slots_[size_t(o->getUserIndex())];
       if (r.type == BodyType::Dynamic || !queried(o)) continue;
       const auto first = std::uint32_t(d.boxes.size());

@@ -19,6 +19,8 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+class btCollisionObject;
+class btVector3;
 
 namespace ks {
 
@@ -230,6 +232,9 @@ class PhysicsWorld {
   std::vector<PhysicsEvent> events_;
   std::vector<int> sweptZones_;  // a fast body's sweep's zones, kept to spare an allocation
   struct RayScratch;             // raycastMany's lists, kept to spare allocations
+  /// Every object whose broadphase box meets the region lo..hi, into `found` (emptied first).
+  void objectsNear(const btVector3& lo, const btVector3& hi,
+                   std::vector<const btCollisionObject*>& found) const;
   struct RayGroup;  // segments that lie near one another: a fan, or any run of segments
   void castGroups(std::span<const RayGroup> groups, std::span<const Segment> segments,
                   FunctionRef<bool(BodyId, bool zone)> accept, NearCache* cache) const;

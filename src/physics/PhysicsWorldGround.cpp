@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "physics/BodyRecord.h"
+#include "physics/Bounds.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/PreciseRayCallback.h"
 
@@ -58,12 +59,6 @@ void boxesOf(const btCollisionObject& o, std::vector<BoxFrame>& boxes) {
                        o.getWorldTransform() * compound->getChildTransform(i));
 }
 
-bool inside(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
-            const btVector3& hi2) {
-  return lo1.x() >= lo2.x() && lo1.y() >= lo2.y() && lo1.z() >= lo2.z() && hi1.x() <= hi2.x() &&
-         hi1.y() <= hi2.y() && hi1.z() <= hi2.z();
-}
-
 }  // namespace
 
 void PhysicsWorld::castNear(PreciseRayCallback& ray, GroundCache& cache) const {
@@ -80,7 +75,7 @@ void PhysicsWorld::castNear(PreciseRayCallback& ray, GroundCache& cache) const {
   GroundCache::Data& d = *cache.data_;
   if (d.world != this || d.layout != layout_ || d.group != ray.m_collisionFilterGroup ||
       d.mask != ray.m_collisionFilterMask || d.solidOnly != ray.solidOnly ||
-      !inside(lo, hi, d.lo, d.hi)) {
+      !boxInside(lo, hi, d.lo, d.hi)) {
     // The still bodies whose leaves meet the region: a still body's leaf changes only when the
     // body is added, switched or placed, each of which changes the layout.
     const btVector3 room(kGroundRoom, kGroundRoom, kGroundRoom);
@@ -94,16 +89,7 @@ void PhysicsWorld::castNear(PreciseRayCallback& ray, GroundCache& cache) const {
     d.hi = hi + room;
     d.bodies.clear();
     d.boxes.clear();
-    d.found.clear();
-    struct Gather : btBroadphaseAabbCallback {
-      std::vector<const btCollisionObject*>& found;
-      explicit Gather(std::vector<const btCollisionObject*>& f) : found(f) {}
-      bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-      }
-    } gather(d.found);
-    world_->getBroadphase()->aabbTest(d.lo, d.hi, gather);
+    objectsNear(d.lo, d.hi, d.found);
     for (const btCollisionObject* o : d.found) {
       const int slot = o->getUserIndex();
       if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size() ||

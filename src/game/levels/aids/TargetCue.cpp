@@ -18,7 +18,10 @@ namespace ks {
 namespace {
 
 constexpr float kArrowSize = 54;
-constexpr float kEdgeMargin = 56;  // reference pixels between the arrow and the screen edge
+// Reference pixels between the arrow's middle and each edge of the screen: the arrow runs round
+// the inside of the HUD, clear of the columns of buttons at the left and right, the pedals and
+// the wheel along the bottom, the sensor panel and the level's banner along the top.
+constexpr float kLeftMargin = 270, kRightMargin = 300, kTopMargin = 130, kBottomMargin = 240;
 constexpr Vec2 kReference{1280, 720};
 
 }  // namespace
@@ -155,11 +158,14 @@ void TargetCue::point(Entity* goal) {
     dir = {0, -1};
   else
     dir = {dir.x / len, dir.y / len};
-  // Out along that direction to the margin of the screen's rectangle.
-  const float hx = 0.5f * kReference.x - kEdgeMargin, hy = 0.5f * kReference.y - kEdgeMargin;
+  // Out along that direction, from the middle of the clear rectangle, to its rim.
+  const float left = kLeftMargin - 0.5f * kReference.x, right = 0.5f * kReference.x - kRightMargin;
+  const float up = 0.5f * kReference.y - kTopMargin, down = kBottomMargin - 0.5f * kReference.y;
+  const Vec2 mid{0.5f * (left + right), 0.5f * (up + down)};
+  const float hx = 0.5f * (right - left), hy = 0.5f * (up - down);
   const float s = std::min(std::fabs(dir.x) > 1e-4f ? hx / std::fabs(dir.x) : 1e9f,
                            std::fabs(dir.y) > 1e-4f ? hy / std::fabs(dir.y) : 1e9f);
-  if (UiRect* r = arrowRect_.of(*arrow_)) r->offset = {dir.x * s, -dir.y * s};
+  if (UiRect* r = arrowRect_.of(*arrow_)) r->offset = {mid.x + dir.x * s, -(mid.y + dir.y * s)};
   // The arrow texture points up the screen; turn it clockwise to the direction.
   const float clockwise = std::atan2(dir.x, dir.y) * kRadToDeg;
   arrow_->setLocalRotation(Quat::axisAngle({0, 0, 1}, -clockwise));

@@ -482,9 +482,9 @@ void Runtime::collisionCall(Entity& a, Entity& b) {
   deliver(rb, ra);
 }
 
-void RuntimeSystem::frameBegins(Runtime&) { idleHooks_ |= kIdleBegins; }
-void RuntimeSystem::physicsStep(Runtime&, double) { idleHooks_ |= kIdleStep; }
-void RuntimeSystem::frameEnds(Runtime&) { idleHooks_ |= kIdleEnds; }
+void RuntimeSystem::frameBegins(Runtime& rt) { rt.hookIdle(*this); }
+void RuntimeSystem::physicsStep(Runtime& rt, double) { rt.hookIdle(*this); }
+void RuntimeSystem::frameEnds(Runtime& rt) { rt.hookIdle(*this); }
 
 void Runtime::addSystem(RuntimeSystem* s) {
   systems_.push_back(s);
@@ -501,16 +501,12 @@ void Runtime::removeSystem(RuntimeSystem* s) {
 }
 
 template <class Call>
-void Runtime::callSystems(std::vector<RuntimeSystem*>& list, unsigned idle, Call call) {
-  bool dropAny = false;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    RuntimeSystem* s = list[i];
-    call(*s);
-    dropAny = dropAny || (s->idleHooks_ & idle);
-  }
+void Runtime::callSystems(std::vector<RuntimeSystem*>& list, Call call) {
+  idleFound_.clear();
+  for (std::size_t i = 0; i < list.size(); ++i) call(*list[i]);
   // A system added or removed by a hook is in the list or out of it already; only the ones
-  // found idle go.
-  if (dropAny) std::erase_if(list, [idle](RuntimeSystem* s) { return s->idleHooks_ & idle; });
+  // whose hook was found idle go.
+  for (RuntimeSystem* s : idleFound_) std::erase(list, s);
 }
 
 // ---- the frame ------------------------------------------------------------------------------
@@ -518,8 +514,7 @@ void Runtime::callSystems(std::vector<RuntimeSystem*>& list, unsigned idle, Call
 void Runtime::frame(double realDt) {
   clock_.advance(realDt);
   prefs_->retryPending();
-  callSystems(frameBeginners_, RuntimeSystem::kIdleBegins,
-              [this](RuntimeSystem& s) { s.frameBegins(*this); });
+  callSystems(frameBeginners_, [this](RuntimeSystem& s) { s.frameBegins(*this); });
   runStarts();
 
   int steps = 0;
@@ -533,8 +528,7 @@ void Runtime::frame(double realDt) {
       clock_.physicsAccumulator = std::fmod(clock_.physicsAccumulator, step);
       break;
     }
-    callSystems(steppers_, RuntimeSystem::kIdleStep,
-                [this, step](RuntimeSystem& s) { s.physicsStep(*this, step); });
+    callSystems(steppers_, [this, step](RuntimeSystem& s) { s.physicsStep(*this, step); });
     runCalls(stepCalls_, &Script::onPhysicsStep);
   }
   if (clock_.physicsAccumulator < 0) clock_.physicsAccumulator = 0;
@@ -562,8 +556,7 @@ void Runtime::frame(double realDt) {
     if (auto s = buildScene(idx)) switchScene(std::move(s));
   }
   compactScripts();
-  callSystems(frameEnders_, RuntimeSystem::kIdleEnds,
-              [this](RuntimeSystem& s) { s.frameEnds(*this); });
+  callSystems(frameEnders_, [this](RuntimeSystem& s) { s.frameEnds(*this); });
 }
 
 // ---- script helpers -------------------------------------------------------------------------

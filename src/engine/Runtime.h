@@ -52,11 +52,6 @@ class RuntimeSystem {
   virtual void objectReleasing(Runtime&, Entity&) {}
   /// A new scene has been entered (its creation calls have run).
   virtual void sceneEntered(Runtime&) {}
-
- private:
-  friend class Runtime;
-  enum : unsigned { kIdleBegins = 1, kIdleStep = 2, kIdleEnds = 4 };
-  unsigned idleHooks_ = 0;  ///< the frame hooks found to be this class's do-nothing ones
 };
 
 /// A scene being loaded in the background.
@@ -355,8 +350,13 @@ class Runtime {
   std::vector<RuntimeSystem*> systems_;
   /// The systems whose frame hooks do something, in the order they were added.
   std::vector<RuntimeSystem*> frameBeginners_, steppers_, frameEnders_;
+  /// Systems whose hook of the list being called turned out to be a do-nothing one (told by
+  /// the hook itself, so the system is not read again after its call: it may have gone).
+  std::vector<RuntimeSystem*> idleFound_;
+  friend class RuntimeSystem;
+  void hookIdle(RuntimeSystem& s) { idleFound_.push_back(&s); }
   template <class Call>
-  void callSystems(std::vector<RuntimeSystem*>& list, unsigned idle, Call call);
+  void callSystems(std::vector<RuntimeSystem*>& list, Call call);
   /// A number for each service type, the same in every runtime of the program.
   template <class T>
   static size_t serviceSlot() {

@@ -111,6 +111,25 @@ TEST_F(EngineTest, SystemsKeepTheirHooksInOrderFrameAfterFrame) {
   calls().clear();
   rt->frame(0.04);  // two steps
   EXPECT_EQ(calls(), (std::vector<std::string>{"begin", "step", "step", "end2"}));
+  // One that takes itself out and goes in its own hook, its other hooks idle: the pass goes on
+  // without reading it again.
+  struct Leaving : RuntimeSystem {
+    std::unique_ptr<RuntimeSystem>* owner = nullptr;
+    void frameEnds(Runtime& rt) override {
+      calls().push_back("gone");
+      rt.removeSystem(this);
+      owner->reset();
+    }
+  };
+  std::unique_ptr<RuntimeSystem> leaving = std::make_unique<Leaving>();
+  static_cast<Leaving&>(*leaving).owner = &leaving;
+  rt->addSystem(leaving.get());
+  calls().clear();
+  rt->frame(0.02);
+  rt->frame(0.02);
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"begin", "step", "end2", "gone", "begin", "step", "end2"}));
+  EXPECT_EQ(leaving, nullptr);
   for (RuntimeSystem* s : std::initializer_list<RuntimeSystem*>{&idle, &step, &begins, &ends2})
     rt->removeSystem(s);
   calls().clear();

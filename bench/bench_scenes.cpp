@@ -2,7 +2,8 @@
 // parsing the scenes' JSON:
 //   - entering ParkingMode1 against reading and parsing each file it is made of once (target
 //     within 2.5x), both as separate benchmarks and interleaved in one loop (the ratio that
-//     counts: both sides see the same state of the machine);
+//     counts: both sides see the same state of the machine), and beside it the entry against
+//     the game's own quick reading of the same files (the share of an entry that is building);
 //   - entering and releasing generated scenes of 150, 1,500 and 15,000 objects (each a static
 //     box with a mesh and a collider), next to parsing their JSON; releasing 15,000 against ten
 //     times 1,500 (linear: target within 2x), also interleaved in one loop.
@@ -24,6 +25,7 @@
 #include "Driving.h"
 #include "GameRig.h"
 #include "app/GameLayers.h"
+#include "engine/JsonText.h"
 #include "engine/Runtime.h"
 #include "game/menus/MainMenu.h"
 
@@ -128,6 +130,21 @@ void BM_ParseParkingMode1FilesOnce(benchmark::State& state) {
   state.counters["kB"] = static_cast<double>(bytes) / 1024.0;
 }
 BENCHMARK(BM_ParseParkingMode1FilesOnce)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The same files read by the game's own quick reader (what entering a scene now uses in place
+// of the library's parser): for the share of an entry that is not reading the files at all.
+void BM_QuickReadParkingMode1FilesOnce(benchmark::State& state) {
+  std::set<std::string> files = filesOf("ParkingMode1");
+  for (auto _ : state)
+    for (const std::string& f : files) {
+      std::string text = readText(fs::path(KERBSIDE_ASSET_DIR) / f);
+      Json j;
+      bool dollar = false;
+      if (!readJsonText(text, 256, j, dollar)) j = nlohmann::json::parse(text);
+      benchmark::DoNotOptimize(j);
+    }
+}
+BENCHMARK(BM_QuickReadParkingMode1FilesOnce)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_EnterParkingMode1(benchmark::State& state) {
   Rig rig;
@@ -248,6 +265,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (parse > 0)
       std::printf("Entering ParkingMode1 against parsing its files once: x%.2f (target 2.5)\n",
                   enter / parse);
+    if (double quick = at("BM_QuickReadParkingMode1FilesOnce"); quick > 0)
+      std::printf("  the same against the game's own quick reading of them: x%.2f\n",
+                  enter / quick);
     for (int n : {150, 1500, 15000}) {
       std::string a = "/" + std::to_string(n);
       double p = at("BM_ParseBoxes" + a), e = at("BM_EnterBoxes" + a);

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Utf8.h"
+
 namespace ks {
 
 namespace {
@@ -54,24 +56,6 @@ int hexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void appendUtf8(std::string& s, unsigned cp) {
-  if (cp < 0x80) {
-    s += char(cp);
-  } else if (cp < 0x800) {
-    s += char(0xC0 | (cp >> 6));
-    s += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += char(0xE0 | (cp >> 12));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  } else {
-    s += char(0xF0 | (cp >> 18));
-    s += char(0x80 | ((cp >> 12) & 0x3F));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  }
 }
 
 /// One pass over the text, building as it goes. The text's closing NUL (a std::string always
@@ -275,7 +259,7 @@ class Reader {
     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
       return false;
     }
-    appendUtf8(scratch_, unsigned(cp));
+    appendUtf8(scratch_, char32_t(cp));
     return true;
   }
 

@@ -1,6 +1,7 @@
 #include "game/menus/AutoType.h"
 
 #include "engine/Entity.h"
+#include "engine/Utf8.h"
 
 namespace ks {
 
@@ -65,21 +66,7 @@ std::string AutoType::bytesOfUnit(const std::u16string& text, size_t i) {
     cp = 0x10000 + ((char32_t(text[i - 1]) - 0xD800) << 10) + (cp - 0xDC00);
   }
   std::string out;
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3f));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3f));
-    out += char(0x80 | (cp & 0x3f));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3f));
-    out += char(0x80 | ((cp >> 6) & 0x3f));
-    out += char(0x80 | (cp & 0x3f));
-  }
+  appendUtf8(out, cp);
   return out;
 }
 

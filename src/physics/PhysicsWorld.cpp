@@ -521,6 +521,7 @@ void PhysicsWorld::objectsNear(const btVector3& lo, const btVector3& hi,
 /// tested four at a time against boxes) or consecutive segments of raycastMany() tested one by
 /// one; the bounds of them all, and where each one's fraction goes.
 struct PhysicsWorld::RayGroup {
+  static constexpr size_t kMax = 16;  // the most a query takes at once (on the stack)
   btVector3 lo, hi;
   const RayFan* fan = nullptr;  // its rays, or null for segments[first, first + count)
   btScalar reach2 = 0;          // a fan's longest ray, squared
@@ -534,13 +535,12 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
   std::fill(fractions.begin(), fractions.end(), 1.0f);
   const size_t n = segments.size();
   if (n == 0 || fractions.size() < n) return;
-  // At most this many groups, each with a box of its own (on the stack).
-  constexpr size_t kMaxGroups = 16;
+  // At most RayGroup::kMax groups, each with a box of its own.
   if (group == 0) group = n;
-  if ((n + group - 1) / group > kMaxGroups) group = (n + kMaxGroups - 1) / kMaxGroups;
+  if ((n + group - 1) / group > RayGroup::kMax) group = (n + RayGroup::kMax - 1) / RayGroup::kMax;
   const size_t groups = (n + group - 1) / group;
-  RayGroup cast[kMaxGroups];
-  RayFan fans[kMaxGroups];  // a group whose segments all start at one point, as a fan
+  RayGroup cast[RayGroup::kMax];
+  RayFan fans[RayGroup::kMax];  // a group whose segments all start at one point, as a fan
   for (size_t g = 0; g < groups; ++g) {
     const size_t first = g * group, end = std::min(n, first + group);
     RayGroup& c = cast[g];
@@ -582,41 +582,31 @@ void PhysicsWorld::raycastMany(std::span<const Segment> segments,
 void PhysicsWorld::raycastFans(std::span<const RayFan> fans,
                                FunctionRef<bool(BodyId, bool zone)> accept,
                                std::span<float> fractions, NearCache* cache) const {
-  constexpr size_t kMaxGroups = 16;
-  const size_t n = std::min(fans.size(), kMaxGroups);
-  if (n == 0 || fractions.size() < n * RayFan::kMaxRays) return;
-  RayGroup cast[kMaxGroups];
-  for (size_t g = 0; g < n; ++g) {
-    const RayFan& f = fans[g];
-    RayGroup& c = cast[g];
-    c.fan = &f;
-    c.count = std::min(f.count, RayFan::kMaxRays);
-    c.out = fractions.data() + g * RayFan::kMaxRays;
-    std::fill(c.out, c.out + c.count, 1.0f);
-    // The runs' least and greatest along each axis, from the start and beside it (adding the
-    // start keeps the order, so this is the least and greatest of the ends), four lanes at a
-    // time: the spare lanes of the last four run nowhere.
-    constexpr size_t kLanes = 4;
-    float lo[3][kLanes]{}, hi[3][kLanes]{}, far[kLanes]{};
-    for (size_t b = 0; b < c.count; b += kLanes)
-      for (size_t l = 0; l < kLanes; ++l) {
-        const float x = f.x[b + l], y = f.y[b + l], z = f.z[b + l];
-        lo[0][l] = std::min(lo[0][l], x), lo[1][l] = std::min(lo[1][l], y);
-        lo[2][l] = std::min(lo[2][l], z), hi[0][l] = std::max(hi[0][l], x);
-        hi[1][l] = std::max(hi[1][l], y), hi[2][l] = std::max(hi[2][l], z);
-        far[l] = std::max(far[l], x * x + y * y + z * z);
+  if (fans.empty() || fractions.size() < fans.size() * RayFan::kMaxRays) return;
+  for (size_t first = 0; first < fans.size(); first += RayGroup::kMax) {
+    const size_t n = std::min(fans.size() - first, RayGroup::kMax);
+    RayGroup cast[RayGroup::kMax];
+    for (size_t g = 0; g < n; ++g) {
+      const RayFan& f = fans[first + g];
+      RayGroup& c = cast[g];
+      c.fan = &f;
+      c.count = std::min(f.count, RayFan::kMaxRays);
+      c.out = fractions.data() + (first + g) * RayFan::kMaxRays;
+      std::fill(c.out, c.out + c.count, 1.0f);
+      // The runs' least and greatest along each axis (adding the start keeps the order, so
+      // from the start they give the least and greatest of the ends).
+      float lx = 0, ly = 0, lz = 0, hx = 0, hy = 0, hz = 0;
+      for (size_t k = 0; k < c.count; ++k) {
+        const float x = f.x[k], y = f.y[k], z = f.z[k];
+        lx = std::min(lx, x), ly = std::min(ly, y), lz = std::min(lz, z);
+        hx = std::max(hx, x), hy = std::max(hy, y), hz = std::max(hz, z);
+        c.reach2 = std::max(c.reach2, x * x + y * y + z * z);
       }
-    float lx = lo[0][0], ly = lo[1][0], lz = lo[2][0], hx = hi[0][0], hy = hi[1][0], hz = hi[2][0];
-    c.reach2 = far[0];
-    for (size_t l = 1; l < kLanes; ++l) {
-      lx = std::min(lx, lo[0][l]), ly = std::min(ly, lo[1][l]), lz = std::min(lz, lo[2][l]);
-      hx = std::max(hx, hi[0][l]), hy = std::max(hy, hi[1][l]), hz = std::max(hz, hi[2][l]);
-      c.reach2 = std::max(c.reach2, far[l]);
+      c.lo = btVector3(f.from.x + lx, f.from.y + ly, f.from.z + lz);
+      c.hi = btVector3(f.from.x + hx, f.from.y + hy, f.from.z + hz);
     }
-    c.lo = btVector3(f.from.x + lx, f.from.y + ly, f.from.z + lz);
-    c.hi = btVector3(f.from.x + hx, f.from.y + hy, f.from.z + hz);
+    castGroups(std::span(cast, n), {}, accept, cache);
   }
-  castGroups(std::span(cast, n), {}, accept, cache);
 }
 
 void PhysicsWorld::castGroups(std::span<const RayGroup> groups, std::span<const Segment> segments,

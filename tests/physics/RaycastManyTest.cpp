@@ -83,7 +83,8 @@ TEST(RaycastMany, FansAgreeWithOneCastPerRay) {
   world.step(0.02f);
   auto accept = [&](BodyId b, bool zone) { return !zone || b == skin; };
   std::vector<PhysicsWorld::RayFan> fans;
-  for (const Vec3 from : {Vec3{0, 1, 1}, Vec3{1, 1, 0}, Vec3{-1, 1, -0.5f}, Vec3{0.5f, 1, -1}})
+  for (const Vec3 from :
+       {Vec3{0, 1, 1}, Vec3{1, 1, 0}, Vec3{-1, 1, -0.5f}, Vec3{0.5f, 1, -1}, Vec3{0, 1, 3.2f}})
     for (float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
       PhysicsWorld::RayFan f;
       f.from = from;
@@ -95,9 +96,9 @@ TEST(RaycastMany, FansAgreeWithOneCastPerRay) {
       fans.push_back(f);
     }
   PhysicsWorld::NearCache cache;
-  for (size_t first = 0; first < fans.size(); first += 4) {
-    const std::span<const PhysicsWorld::RayFan> some(fans.data() + first, 4);
-    std::vector<float> fractions(4 * PhysicsWorld::RayFan::kMaxRays, -1);
+  auto agree = [&](size_t first, size_t count) {
+    const std::span<const PhysicsWorld::RayFan> some(fans.data() + first, count);
+    std::vector<float> fractions(count * PhysicsWorld::RayFan::kMaxRays, -1);
     world.raycastFans(some, accept, fractions, &cache);
     int hits = 0;
     for (size_t f = 0; f < some.size(); ++f)
@@ -112,8 +113,11 @@ TEST(RaycastMany, FansAgreeWithOneCastPerRay) {
           EXPECT_FLOAT_EQ(got, 1.0f);
         }
       }
-    EXPECT_GT(hits, 3);
-  }
+    return hits;
+  };
+  for (size_t first = 0; first < fans.size(); first += 4) EXPECT_GT(agree(first, 4), 3);
+  // All twenty in one query: more than one pass of the query takes at once.
+  EXPECT_GT(agree(0, fans.size()), 20);
 }
 
 // A caller that keeps a NearCache gets what a fresh query gets, while still bodies come, go,

@@ -43,7 +43,6 @@ std::string metres(int tenths) {
 void SensorDisplay::onCreate() {
   last_.range = sensors_.range;
   last_.gap.fill(sensors_.range);
-  took(last_);
   front = rear = nearest = sensors_.range;
   beepInterval = -1;
   readings = bothEndReadings = 0;
@@ -118,21 +117,14 @@ void SensorDisplay::onFrame() {
       last_.range = sensors_.range;
       last_.gap.fill(sensors_.range);
       frontAge_ = rearAge_ = 1e9;  // a fresh reading as soon as they work again
-      took(last_);
     }
   } else {
     readDue(*car, dt);
   }
-  front = front_;
-  rear = rear_;
-  nearest = nearest_;
+  front = last_.front();
+  rear = last_.rear();
+  nearest = last_.nearest();
   sound(working ? nearest : sensors_.range, float(dt));
-}
-
-void SensorDisplay::took(const SensorReadings& r) {
-  front_ = r.front();
-  rear_ = r.rear();
-  nearest_ = r.nearest();
 }
 
 void SensorDisplay::readDue(CarController& car, double dt) {
@@ -171,7 +163,6 @@ void SensorDisplay::readDue(CarController& car, double dt) {
   if (due & kRearEnd) rearAge_ = 0;
   ++readings;
   if (due == kBothEnds) ++bothEndReadings;
-  took(last_);
   show(last_);
 }
 

@@ -44,7 +44,6 @@ class SensorDisplay : public Script {
 
  private:
   void build();
-  void took(const SensorReadings& r);  // keeps the gaps every frame reports
   void show(const SensorReadings& r);
   void sound(float gap, float dt);
   void readDue(CarController& car, double dt);
@@ -59,9 +58,8 @@ class SensorDisplay : public Script {
   Ref<AudioSource> beeps_, tone_;
   bool toneOn_ = false;
   SensorReadings last_;
-  float front_ = 0, rear_ = 0, nearest_ = 0;  // of last_
-  float soundGap_ = -1, interval_ = -1;       // the rhythm last worked out, and for which gap
-  double frontAge_ = 1e9, rearAge_ = 1e9;     // game seconds since each end was read
+  float soundGap_ = -1, interval_ = -1;    // the rhythm last worked out, and for which gap
+  double frontAge_ = 1e9, rearAge_ = 1e9;  // game seconds since each end was read
   // The car and physics, looked up again every kReadEvery (a car can be swapped mid-level).
   Ref<CarController> car_;
   PhysicsSystem* physics_ = nullptr;

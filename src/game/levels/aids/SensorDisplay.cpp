@@ -97,19 +97,15 @@ void SensorDisplay::build() {
 void SensorDisplay::onFrame() {
   Runtime& rt = runtime();
   const double dt = rt.clock().frameTime;
-  if ((sinceLookup_ += dt) >= kReadEvery || !car_) {
-    sinceLookup_ = 0;
-    car_ = refTo(playerCar(rt));
-    physics_ = PhysicsSystem::of(rt);
-    if (!options_) options_ = &Options::of(rt);
-  }
+  if (!physics_) physics_ = PhysicsSystem::of(rt);
+  if (!options_) options_ = &Options::of(rt);
   if (options_->revision() != optionsSeen_ || !optionsRead_) {
     optionsSeen_ = options_->revision();
     optionsRead_ = true;
     switchedOn_ = options_->parkingSensors();
   }
   // Sensors work while the car is being driven; a held or frozen car has nothing to warn of.
-  CarController* car = car_.get();
+  CarController* car = playerCar(rt);  // kept by the vehicle layer, so a swapped car is seen
   const bool working = switchedOn_ && physics_ && playerDriving(rt, car);
   if (panel_) panel_->setActive(working);
   if (!working) {

@@ -60,12 +60,9 @@ class SensorDisplay : public Script {
   SensorReadings last_;
   float soundGap_ = -1, interval_ = -1;    // the rhythm last worked out, and for which gap
   double frontAge_ = 1e9, rearAge_ = 1e9;  // game seconds since each end was read
-  // The car and physics, looked up again every kReadEvery (a car can be swapped mid-level).
-  Ref<CarController> car_;
-  PhysicsSystem* physics_ = nullptr;
-  double sinceLookup_ = 1e9;
-  Options* options_ = nullptr;  // kept for the runtime's life
-  unsigned optionsSeen_ = 0;    // the options' revision the switch was read at
+  PhysicsSystem* physics_ = nullptr;       // kept for the runtime's life, as are the options
+  Options* options_ = nullptr;
+  unsigned optionsSeen_ = 0;  // the options' revision the switch was read at
   bool optionsRead_ = false;
   bool switchedOn_ = true;
 };
